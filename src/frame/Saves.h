@@ -1,0 +1,28 @@
+// Saves: the only code that reads or writes the persistent preferences.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "frame/Enums.h"
+
+class Saves {
+public:
+    static int32_t ReadBalance();
+    static void WriteBalance(int32_t value);
+    static int32_t ReadRateUs();
+    static void WriteRateUs(int32_t value);
+    // Privacy consent for advertising: -1 until consent is received (and after withdrawal), 0 after.
+    static int32_t ReadNpa();
+    static void WriteNpa(int32_t value);
+    static int32_t ReadBackward();
+    static void WriteBackward(int32_t value);
+    static int32_t ReadWeaponAmount(Enums::Weapon weapon);
+    static void WriteWeaponAmount(Enums::Weapon weapon, int32_t value);
+    static int32_t ReadWeaponMinedStars(Enums::Weapon weapon);
+    static void WriteWeaponMinedStars(Enums::Weapon weapon, int32_t value);
+
+    // The keys, built from the weapon's member name on every call.
+    static std::string AmountKey(Enums::Weapon weapon);
+    static std::string MinedStarsKey(Enums::Weapon weapon);
+};

@@ -1,0 +1,11 @@
+// Process-wide game settings.
+#pragma once
+
+#include "frame/Enums.h"
+
+struct Settings {
+    // Difficulty of the current game; lives only for the process.
+    static inline Enums::DifficultLevel difficulLevel = Enums::DifficultLevel::Sandbox;
+    // Coins granted by one watched rewarded ad in the add-coins offer.
+    static constexpr int rewardBuyCoins = 500;
+};
