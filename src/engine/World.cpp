@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "engine/Log.h"
 #include "engine/Scenes.h"
@@ -242,6 +243,7 @@ void World::Frame(float realDelta) {
     }
 
     RunPendingStarts();
+    physicsMs_ = 0.0;
     fixedAccumulator_ += Time::deltaTime_;
     while (fixedAccumulator_ + kTimeTolerance >= Time::fixedDeltaTime_) {
         fixedAccumulator_ -= Time::fixedDeltaTime_;
@@ -258,8 +260,10 @@ void World::RunFixedStep() {
     Time::inFixedStep_ = true;
     RunPendingStarts();
     RunList(FixedList, &Component::FixedUpdate);
+    const auto begin = std::chrono::steady_clock::now();
     physics_->Simulate(Time::fixedDeltaTime_);
     physics_->DispatchEvents();
+    physicsMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     Time::inFixedStep_ = false;
 }
 

@@ -64,6 +64,8 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
     PhysicsWorld& physics() { return *physics_; }
+    // Milliseconds the fixed steps of the last frame spent simulating and delivering events.
+    double physicsMsLastFrame() const { return physicsMs_; }
     // A parentless object created inactive (templates are built under one).
     GameObject* NewInactiveRoot(std::string name);
 
@@ -119,6 +121,7 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
     double fixedAccumulator_ = 0.0;
+    double physicsMs_ = 0.0;
     std::string sceneName_;
     std::string pendingScene_;
     std::vector<std::shared_ptr<AsyncOperation>> loads_;
