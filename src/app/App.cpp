@@ -19,6 +19,7 @@
 #include "engine/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
+#include "frame/GameData.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -62,6 +63,12 @@ void DrawFrame() {
 
 int RunApp(const Options& options) {
     Random::InitState(options.seed);
+    // Content data first: a bad file stops the game before anything (the saves above all) is touched.
+    std::string dataError;
+    if (!GameData::Load(options.contentDir.empty() ? RUBBLE_DATA_DIR : options.contentDir, dataError)) {
+        std::fprintf(stderr, "rubble: the content data cannot be loaded:\n  %s\n", dataError.c_str());
+        return 1;
+    }
     const DisplayMode mode = options.noRender  ? DisplayMode::NoRender
                              : options.headless ? DisplayMode::Headless
                                                 : DisplayMode::Window;
