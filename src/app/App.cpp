@@ -120,8 +120,8 @@ int RunApp(const Options& options) {
             }
 
             const auto now = Clock::now();
-            const float delta = options.fixedDt > 0.0 ? static_cast<float>(options.fixedDt)
-                                                      : static_cast<float>(std::chrono::duration<double>(now - last).count());
+            const double delta =
+                options.fixedDt > 0.0 ? options.fixedDt : std::chrono::duration<double>(now - last).count();
             last = now;
 
             const auto frameBegin = Clock::now();
