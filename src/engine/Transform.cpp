@@ -18,7 +18,13 @@ float SafeDivide(float a, float b) { return b == 0.0f ? a : a / b; }
 void Transform::Invalidate() {
     worldDirty_ = true;
     changeStamp_ = ++lastChangeStamp;
+    if (poseWatchers_) NotifyPoseWatchers();
     for (Transform* child : children_) child->Invalidate();
+}
+
+void Transform::NotifyPoseWatchers() {
+    const auto& components = gameObject()->components();
+    for (size_t i = 0; i < components.size(); ++i) components[i]->OnTransformChanged();
 }
 
 void Transform::UpdateWorld() const {
@@ -75,8 +81,10 @@ void Transform::SetRotation(glm::quat value) {
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    // One invalidation for both: the physics writes every moving body back through here.
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
+    Invalidate();
 }
 
 glm::vec3 Transform::eulerAngles() const { return Math::EulerAngles(rotation()); }

@@ -540,6 +540,7 @@ void World::ActivatePendingScene() {
     FlushDestroyQueue();
     sceneName_ = name;
     (*build)();
+    physics_->ResetStepTimes();  // step-time percentiles cover this scene only
 }
 
 // ---------------------------------------------------------------------------------------------
