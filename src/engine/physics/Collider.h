@@ -95,5 +95,7 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
     int32_t dirtySlot_ = -1;
+    int32_t awakeSlot_ = -1;
+    uint32_t wakeStep_ = 0;  // last step it was added or moved
     uint8_t dirty_ = 0;
 };

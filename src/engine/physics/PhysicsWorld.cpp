@@ -337,8 +337,10 @@ void PhysicsWorld::FlushCollider(Collider* collider, uint8_t flags) {
         collider->transform()->lossyScale() != collider->shapeScale_) {
         AddObject(collider);
     } else if (flags & Pose) {
-        collider->object_->setWorldTransform(collider->ShapeWorldTransform());
+        collider->object_->setWorldTransform(ToBt(collider->transform()->TransformPoint(collider->ShapeOffset()),
+                                                  collider->transform()->rotation()));
         world_->updateSingleAabb(collider->object_.get());
+        WakeStatic(collider);
     }
 }
 
@@ -446,6 +448,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     ++bodies_;
     if (rb->isKinematic_) {
         ++kinematicBodies_;
+        WakeKinematic(rb);
     } else {
         body->activate(true);
     }
@@ -499,6 +502,7 @@ void PhysicsWorld::AddObject(Collider* c) {
     object->forceActivationState(body && body->body_->isActive() ? ACTIVE_TAG : ISLAND_SLEEPING);
     world_->addCollisionObject(object);
     c->objectInWorld_ = true;
+    if (!body) WakeStatic(c);
     if (auto* terrain = dynamic_cast<TerrainCollider*>(c)) {
         terrain->seenVersion_ = terrain->terrainData ? terrain->terrainData->heightsVersion() : 0;
         if (std::find(terrains_.begin(), terrains_.end(), terrain) == terrains_.end()) terrains_.push_back(terrain);
@@ -509,6 +513,10 @@ void PhysicsWorld::RemoveObject(Collider* c) {
     if (!c->objectInWorld_) return;
     world_->removeCollisionObject(c->object_.get());
     c->objectInWorld_ = false;
+    if (c->awakeSlot_ >= 0) {
+        awakeStatics_[static_cast<size_t>(c->awakeSlot_)] = nullptr;
+        c->awakeSlot_ = -1;
+    }
     if (auto* terrain = dynamic_cast<TerrainCollider*>(c)) std::erase(terrains_, terrain);
 }
 
@@ -545,6 +553,14 @@ void PhysicsWorld::WakeKinematic(Rigidbody* rb) {
     if (rb->awakeKinematicSlot_ >= 0) return;
     rb->awakeKinematicSlot_ = static_cast<int32_t>(awakeKinematics_.size());
     awakeKinematics_.push_back(rb);
+}
+
+void PhysicsWorld::WakeStatic(Collider* c) {
+    c->object_->forceActivationState(ACTIVE_TAG);
+    c->wakeStep_ = step_;
+    if (c->awakeSlot_ >= 0) return;
+    c->awakeSlot_ = static_cast<int32_t>(awakeStatics_.size());
+    awakeStatics_.push_back(c);
 }
 
 void PhysicsWorld::TrackTriggerBody(Rigidbody* body) {
@@ -595,7 +611,7 @@ void PhysicsWorld::Simulate(float dt) {
     world_->stepSimulation(dt, 0);
     SyncMovedBodies();
     UpdateTriggerBodies();
-    SleepIdleKinematics();
+    SleepIdleObjects();
     CollectEvents();
     CheckJointBreaks();
     RecordStepTime(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -661,7 +677,9 @@ void PhysicsWorld::UpdateTriggerBodies() {
     triggerBodies_.resize(kept);
 }
 
-void PhysicsWorld::SleepIdleKinematics() {
+// Kinematic bodies and static colliders sleep, except for the two steps after they appear or
+// move: pairs with sleeping objects are only looked at while one side is awake.
+void PhysicsWorld::SleepIdleObjects() {
     size_t kept = 0;
     for (Rigidbody* rb : awakeKinematics_) {
         if (!rb) continue;
@@ -677,6 +695,18 @@ void PhysicsWorld::SleepIdleKinematics() {
         awakeKinematics_[kept++] = rb;
     }
     awakeKinematics_.resize(kept);
+    kept = 0;
+    for (Collider* c : awakeStatics_) {
+        if (!c) continue;
+        if (c->wakeStep_ + 1 < step_) {
+            if (c->objectInWorld_) c->object_->forceActivationState(ISLAND_SLEEPING);
+            c->awakeSlot_ = -1;
+            continue;
+        }
+        c->awakeSlot_ = static_cast<int32_t>(kept);
+        awakeStatics_[kept++] = c;
+    }
+    awakeStatics_.resize(kept);
 }
 
 // Every manifold with points is a touching pair of colliders. A pair seen in the previous step

@@ -139,6 +139,7 @@ private:
     void PlaceTriggers(Rigidbody* body);
     void TeleportBody(Rigidbody* body, glm::vec3 position, const glm::quat& rotation);
     void WakeKinematic(Rigidbody* body);
+    void WakeStatic(Collider* collider);
     void ForgetCollider(Collider* collider);  // drops its trigger pairs without an exit
     void TrackTriggerBody(Rigidbody* body);
     void AddPendingJoint(Joint* joint);
@@ -151,7 +152,7 @@ private:
     void CheckTerrains();
     void SyncMovedBodies();
     void UpdateTriggerBodies();
-    void SleepIdleKinematics();
+    void SleepIdleObjects();
     void CollectEvents();
     void AddContacts(Event& event, const btPersistentManifold& manifold, bool flipped);
     void CheckJointBreaks();
@@ -181,6 +182,7 @@ private:
     std::vector<TerrainCollider*> terrains_;
     std::vector<Rigidbody*> moved_;           // bodies the last step moved
     std::vector<Rigidbody*> awakeKinematics_; // kinematic bodies game code moved lately
+    std::vector<Collider*> awakeStatics_;     // static colliders added or moved lately
     std::vector<Rigidbody*> triggerBodies_;   // bodies that carry triggers
     Transform* writing_ = nullptr;            // the transform the sync is writing right now
 
