@@ -18,7 +18,7 @@ Joint::Joint() = default;
 Joint::~Joint() { Unbuild(); }
 
 void Joint::SetConnectedBody(Rigidbody* body) {
-    if (body && (body->destroyPending() || !Ref<Rigidbody>(body))) {
+    if (body && (body->destroyPending() || body->gameObject()->destroyPending())) {
         Debug::LogError("Joint.connectedBody on '" + gameObject()->name() +
                         "': the body is being destroyed; the joint keeps its old connection");
         return;

@@ -157,6 +157,12 @@ void Rigidbody::OnTransformParentChanged() {
 // ---------------------------------------------------------------------------------------------
 // Settings
 
+bool Rigidbody::dynamic() {
+    if (!world_ || isKinematic_) return false;
+    if (!inWorld_ || dirtySlot_ >= 0) world_->Flush();
+    return inWorld_;
+}
+
 void Rigidbody::ApplyDamping() { body_->setDamping(BulletDamping(drag_), BulletDamping(angularDrag_)); }
 
 void Rigidbody::ApplyGravitySetting() {
@@ -357,7 +363,6 @@ void Rigidbody::AddExplosionForce(float force, glm::vec3 position, float radius,
         return;
     }
     if (Refuse("AddExplosionForce", position) || !dynamic()) return;
-    world_->Flush();  // colliders added this frame count
     // The body's point nearest to the blast.
     glm::vec3 nearest = this->position();
     float distance = std::numeric_limits<float>::infinity();

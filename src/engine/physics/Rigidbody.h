@@ -95,7 +95,9 @@ private:
 
     bool Refuse(const char* call, glm::vec3 value) const;
     bool simulated() const { return inWorld_; }
-    bool dynamic() const { return inWorld_ && !isKinematic_; }
+    // Registered and dynamic; brings a body enabled this frame into Bullet first, so that forces
+    // given right after AddComponent use its real mass.
+    bool dynamic();
     void ApplyDamping();
     void ApplyGravitySetting();
     void Attach(Collider* collider);
