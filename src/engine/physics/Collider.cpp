@@ -49,16 +49,26 @@ glm::vec3 ClosestOnTriangle(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) 
 struct NearestTriangle final : btTriangleCallback {
     explicit NearestTriangle(glm::vec3 p) : point(p) {}
     void processTriangle(btVector3* t, int, int) override {
-        const glm::vec3 q = ClosestOnTriangle(point, ToGlm(t[0]), ToGlm(t[1]), ToGlm(t[2]));
+        const glm::vec3 a = ToGlm(t[0]), b = ToGlm(t[1]), c = ToGlm(t[2]);
+        const glm::vec3 q = ClosestOnTriangle(point, a, b, c);
         const float d = glm::length(q - point);
         if (d < distance) {
             distance = d;
             nearest = q;
         }
+        // Whether the point lies below this triangle, seen from above (height fields only).
+        const float area = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+        if (std::abs(area) < 1e-12f) return;
+        const float u = ((b.x - point.x) * (c.z - point.z) - (c.x - point.x) * (b.z - point.z)) / area;
+        const float v = ((c.x - point.x) * (a.z - point.z) - (a.x - point.x) * (c.z - point.z)) / area;
+        const float w = 1.0f - u - v;
+        if (u < 0.0f || v < 0.0f || w < 0.0f) return;
+        if (point.y < u * a.y + v * b.y + w * c.y) under = true;
     }
     glm::vec3 point;
     glm::vec3 nearest{0.0f};
     float distance = std::numeric_limits<float>::infinity();
+    bool under = false;
 };
 
 // Distance from a point (in the shape's frame) to the shape, negative inside, and the nearest
@@ -89,23 +99,22 @@ float LocalDistance(const btCollisionShape& shape, glm::vec3 p, float reach, glm
             if (nearest) *nearest = d > r ? c + (p - c) * (r / d) : p;
             return d - r;
         }
-        case TRIANGLE_MESH_SHAPE_PROXYTYPE:
-        case TERRAIN_SHAPE_PROXYTYPE: {
-            const auto& concave = static_cast<const btConcaveShape&>(shape);
+        case TRIANGLE_MESH_SHAPE_PROXYTYPE: {
             NearestTriangle search(p);
             const btVector3 extent(reach, reach, reach);
-            concave.processAllTriangles(&search, ToBt(p) - extent, ToBt(p) + extent);
+            static_cast<const btConcaveShape&>(shape).processAllTriangles(&search, ToBt(p) - extent, ToBt(p) + extent);
             if (nearest) *nearest = p;
-            if (shape.getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
-                // Below the surface counts as inside the ground.
-                btVector3 lo, hi;
-                shape.getAabb(btTransform::getIdentity(), lo, hi);
-                if (p.x >= lo.x() && p.x <= hi.x() && p.z >= lo.z() && p.z <= hi.z() && search.distance < reach) {
-                    const glm::vec3 up = search.nearest - p;
-                    if (up.y > 0.0f && std::abs(up.y) >= std::abs(up.x) && std::abs(up.y) >= std::abs(up.z))
-                        return -search.distance;
-                }
-            }
+            return search.distance;
+        }
+        case TERRAIN_SHAPE_PROXYTYPE: {
+            // The whole column under and over the point: below the surface counts as inside.
+            btVector3 lo, hi;
+            shape.getAabb(btTransform::getIdentity(), lo, hi);
+            NearestTriangle search(p);
+            static_cast<const btConcaveShape&>(shape).processAllTriangles(
+                &search, btVector3(p.x - reach, lo.y(), p.z - reach), btVector3(p.x + reach, hi.y(), p.z + reach));
+            if (nearest) *nearest = p;
+            if (search.under) return -search.distance;
             return search.distance;
         }
         default: {

@@ -614,6 +614,7 @@ void PhysicsWorld::Simulate(float dt) {
     SleepIdleObjects();
     CollectEvents();
     CheckJointBreaks();
+    moved_.clear();  // its bodies may be gone before the next step
     RecordStepTime(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
@@ -635,21 +636,37 @@ void PhysicsWorld::CheckTerrains() {
         const glm::vec3 lo = corner + glm::vec3(rect.x * cell * size.x, -1.0f, rect.z * cell * size.z);
         const glm::vec3 hi = corner + glm::vec3((rect.x + rect.width) * cell * size.x, size.y + 1.0f,
                                                 (rect.z + rect.height) * cell * size.z);
+        // Contacts remember the old surface as points fixed to the terrain; drop them so that the
+        // next step finds the new one.
         struct Wake final : btBroadphaseAabbCallback {
             bool process(const btBroadphaseProxy* proxy) override {
                 auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
                 const PhysicsProxy* p = PhysicsProxy::Of(object);
-                if (p && !p->collider && p->kind == PhysicsProxy::Dynamic) object->activate(true);
+                if (!p || p->collider || p->kind != PhysicsProxy::Dynamic) return true;
+                object->activate(true);
+                btBroadphasePair* pair = cache->findPair(object->getBroadphaseHandle(), ground);
+                if (pair && pair->m_algorithm) {
+                    manifolds.resize(0);
+                    pair->m_algorithm->getAllContactManifolds(manifolds);
+                    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+                }
                 return true;
             }
+            btOverlappingPairCache* cache;
+            btBroadphaseProxy* ground;
+            btManifoldArray manifolds;
         } wake;
+        wake.cache = world_->getPairCache();
+        wake.ground = terrain->object_->getBroadphaseHandle();
         broadphase_->aabbTest(ToBt(lo), ToBt(hi), wake);
     }
 }
 
 void PhysicsWorld::SyncMovedBodies() {
+    awake_ = 0;
     for (Rigidbody* rb : moved_) {
         if (!rb->inWorld_ || rb->isKinematic_) continue;
+        if (rb->body_->isActive()) ++awake_;
         btRigidBody* body = rb->body_.get();
         const btVector3 spin = body->getAngularVelocity();
         const float limit = rb->maxAngularVelocity_;
@@ -911,8 +928,7 @@ PhysicsStats PhysicsWorld::stats() const {
     PhysicsStats s;
     s.bodies = bodies_;
     s.kinematic = kinematicBodies_;
-    for (const Rigidbody* rb : moved_)
-        if (rb->inWorld_ && !rb->isKinematic_ && rb->body_->isActive()) ++s.awake;
+    s.awake = awake_;
     if (stepCount_ == 0) return s;
     auto percentile = [&](double fraction) {
         const uint64_t rank = static_cast<uint64_t>(std::ceil(fraction * static_cast<double>(stepCount_)));

@@ -190,6 +190,7 @@ private:
     uint32_t lastColliderId_ = 0;
     int bodies_ = 0;
     int kinematicBodies_ = 0;
+    int awake_ = 0;  // dynamic bodies the last step moved
     PairTable pairs_;
     std::vector<TriggerPair> triggerPairs_;
     std::vector<Event> events_;
