@@ -20,9 +20,11 @@ public:
 
     PairTable() { slots_.resize(1024); }
 
-    // The slot for `key`, inserted empty (stamp 0) if it was not there.
+    // The slot for `key`, inserted empty (stamp 0) if it was not there. The reference lasts
+    // until the next Find.
     Slot& Find(uint64_t key) {
-        size_t mask = slots_.size() - 1;
+        if ((used_ + 1) * 4 > slots_.size() * 3) Rehash(slots_.size() * 2, 0);
+        const size_t mask = slots_.size() - 1;
         for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
             if (slot.key == key) return slot;
@@ -41,22 +43,12 @@ public:
     // own: pairs that stop touching simply age out.
     void Prune(uint32_t oldest) {
         if (used_ * 2 < slots_.size()) return;
-        std::vector<Slot> old;
-        old.swap(scratch_);
-        old.assign(slots_.begin(), slots_.end());
         size_t live = 0;
-        for (const Slot& s : old)
+        for (const Slot& s : slots_)
             if (s.key && s.stamp >= oldest) ++live;
         size_t size = slots_.size();
         while (live * 4 > size) size *= 2;
-        slots_.assign(size, Slot{});
-        used_ = 0;
-        for (const Slot& s : old) {
-            if (!s.key || s.stamp < oldest) continue;
-            Slot& slot = Find(s.key);
-            slot = s;
-        }
-        scratch_.swap(old);
+        Rehash(size, oldest);
     }
 
     void Clear() {
@@ -65,6 +57,21 @@ public:
     }
 
 private:
+    // Moves the entries last seen at `oldest` or later into a table of `size` slots.
+    void Rehash(size_t size, uint32_t oldest) {
+        scratch_.swap(slots_);
+        slots_.assign(size, Slot{});
+        used_ = 0;
+        const size_t mask = size - 1;
+        for (const Slot& s : scratch_) {
+            if (!s.key || s.stamp < oldest) continue;
+            size_t i = Hash(s.key) & mask;
+            while (slots_[i].key) i = (i + 1) & mask;
+            slots_[i] = s;
+            ++used_;
+        }
+    }
+
     static size_t Hash(uint64_t key) {
         key ^= key >> 33;
         key *= 0xff51afd7ed558ccdULL;

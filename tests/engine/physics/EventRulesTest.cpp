@@ -15,6 +15,8 @@ struct RuleCase {
     bool trigger;    // OnTriggerEnter on both
 };
 
+void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
+
 class EventRules : public PhysicsTest, public ::testing::WithParamInterface<RuleCase> {};
 
 // Box A overlaps box B by 10 cm from the first step.
