@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,7 +78,7 @@ struct EngineScene {
     World world;
     std::vector<Rigidbody*> bodies;
 
-    EngineScene(int count, bool kinematic) {
+    explicit EngineScene(int count, bool kinematic = false) {
         GameObject* ground = GameObject::Create("Ground");
         ground->transform()->SetPosition({30, -0.5f, 30});
         ground->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
@@ -88,6 +88,9 @@ struct EngineScene {
             if (!brick.alongX) o->transform()->SetEulerAngles({0, 90, 0});
             auto* rb = o->AddComponent<Rigidbody>();
             rb->SetIsKinematic(kinematic);
+            // Raw Bullet has no spin limit; lift it so that both scenes move alike (the clamp
+            // itself still runs).
+            rb->SetMaxAngularVelocity(1e4f);
             o->AddComponent<BoxCollider>()->SetSize(kBrick);
             bodies.push_back(rb);
         }
@@ -127,6 +130,10 @@ struct RawScene {
     std::vector<btTransform> poses;
 
     explicit RawScene(int count) {
+        // Surfaces average their friction, as in the engine (Bullet multiplies by default).
+        gCalculateCombinedFrictionCallback = [](const btCollisionObject* a, const btCollisionObject* b) {
+            return (a->getFriction() + b->getFriction()) * 0.5f;
+        };
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         ground = std::make_unique<btCollisionObject>();
@@ -188,43 +195,29 @@ struct RawScene {
 // ---------------------------------------------------------------------------------------------
 // Benchmarks
 
-void PerStep(benchmark::State& state, double seconds, int steps) {
-    state.counters["ms_per_step"] = benchmark::Counter(seconds * 1e3 / steps / static_cast<double>(state.iterations()));
+// One collapse: the scene is built and blasted untimed, then kCollapseSteps steps are timed.
+template <typename Scene, typename Step>
+double CollapseSeconds(int bodies, Step step) {
+    auto scene = std::make_unique<Scene>(bodies);
+    scene->Blast();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCollapseSteps; ++i) step(*scene);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_CollapseEngine(benchmark::State& state) {
+// The engine and raw Bullet take turns on the same scene, so that both see the same load on a
+// shared machine; the fastest of each stands for its cost (slower runs measured others too).
+void BM_Collapse(benchmark::State& state) {
     LogCapture quiet;
-    double seconds = 0.0;
+    const int bodies = static_cast<int>(state.range(0));
+    double engine = 1e9, raw = 1e9;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto scene = std::make_unique<EngineScene>(static_cast<int>(state.range(0)), false);
-        scene->Blast();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kCollapseSteps; ++i) scene->world.Step(kStep);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        scene.reset();
-        state.ResumeTiming();
+        engine = std::min(engine, CollapseSeconds<EngineScene>(bodies, [](EngineScene& s) { s.world.Step(kStep); }));
+        raw = std::min(raw, CollapseSeconds<RawScene>(bodies, [](RawScene& s) { s.world.stepSimulation(kStep, 0); }));
     }
-    PerStep(state, seconds, kCollapseSteps);
-}
-
-void BM_CollapseRawBullet(benchmark::State& state) {
-    double seconds = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto scene = std::make_unique<RawScene>(static_cast<int>(state.range(0)));
-        scene->Blast();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kCollapseSteps; ++i) scene->world.stepSimulation(kStep, 0);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        scene.reset();
-        state.ResumeTiming();
-    }
-    PerStep(state, seconds, kCollapseSteps);
+    state.counters["engine_ms"] = engine * 1e3 / kCollapseSteps;
+    state.counters["bullet_ms"] = raw * 1e3 / kCollapseSteps;
+    state.counters["ratio"] = engine / raw;
 }
 
 // One OverlapSphere of radius 20 among 2,000 resting bricks, centred on a building.
@@ -268,40 +261,11 @@ void BM_StandingCityFrame(benchmark::State& state) {
     for (auto _ : state) scene.world.Step(kStep);
 }
 
-BENCHMARK(BM_CollapseEngine)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CollapseRawBullet)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Collapse)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_OverlapSphere20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Raycast1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StandingCityFrame)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
-// Keeps the per-step figures of the collapse runs to print the ratios.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto it = run.counters.find("ms_per_step");
-            if (it != run.counters.end()) perStep[run.benchmark_name()] = it->second.value;
-        }
-    }
-    std::map<std::string, double> perStep;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nCollapse, one fixed step of %.2f s (%d steps after the blast):\n", kStep, kCollapseSteps);
-    std::printf("%8s %14s %14s %10s\n", "bodies", "engine ms", "Bullet ms", "ratio");
-    for (int n : {500, 2000, 8000}) {
-        const std::string suffix = "/" + std::to_string(n) + "/iterations:3";
-        const auto engine = reporter.perStep.find("BM_CollapseEngine" + suffix);
-        const auto raw = reporter.perStep.find("BM_CollapseRawBullet" + suffix);
-        if (engine == reporter.perStep.end() || raw == reporter.perStep.end()) continue;
-        std::printf("%8d %14.3f %14.3f %10.3f\n", n, engine->second, raw->second, engine->second / raw->second);
-    }
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

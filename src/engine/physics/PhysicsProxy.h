@@ -19,4 +19,12 @@ struct PhysicsProxy {
     bool trigger = false;
 
     static PhysicsProxy* Of(const btCollisionObject* object);
+
+    // The same facts packed into the broadphase proxy's two filter words, so that the pair
+    // filter, which runs for every new box overlap, reads no memory beyond the proxies:
+    // the group holds the layer bits, the mask the kind, the trigger flag and a tag of the body.
+    int FilterGroup() const { return static_cast<int>(layers); }
+    int FilterMask(uint32_t bodyTag) const {
+        return static_cast<int>(kind | (trigger ? 4u : 0u) | ((bodyTag & 0xffffffu) << 8));
+    }
 };

@@ -54,9 +54,21 @@ void BodyMotion::setWorldTransform(const btTransform& transform) {
 struct PairFilter final : btOverlapFilterCallback {
     explicit PairFilter(const PhysicsWorld& world) : world(world) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        const PhysicsProxy* a = PhysicsProxy::Of(static_cast<btCollisionObject*>(p0->m_clientObject));
-        const PhysicsProxy* b = PhysicsProxy::Of(static_cast<btCollisionObject*>(p1->m_clientObject));
-        return a && b && world.ShouldPair(*a, *b);
+        const uint32_t m0 = static_cast<uint32_t>(p0->m_collisionFilterMask);
+        const uint32_t m1 = static_cast<uint32_t>(p1->m_collisionFilterMask);
+        if ((m0 >> 8) && (m0 >> 8) == (m1 >> 8)) {  // perhaps a body and its own trigger
+            const PhysicsProxy* a = PhysicsProxy::Of(static_cast<btCollisionObject*>(p0->m_clientObject));
+            const PhysicsProxy* b = PhysicsProxy::Of(static_cast<btCollisionObject*>(p1->m_clientObject));
+            if (a->body == b->body) return false;
+        }
+        const uint32_t kind0 = m0 & 3u, kind1 = m1 & 3u;
+        if ((m0 | m1) & 4u) {
+            if (kind0 == PhysicsProxy::Static && kind1 == PhysicsProxy::Static) return false;
+        } else if (kind0 != PhysicsProxy::Dynamic && kind1 != PhysicsProxy::Dynamic) {
+            return false;
+        }
+        return world.LayersCollide(static_cast<uint32_t>(p0->m_collisionFilterGroup),
+                                   static_cast<uint32_t>(p1->m_collisionFilterGroup));
     }
     const PhysicsWorld& world;
 };
@@ -120,6 +132,10 @@ PhysicsWorld::PhysicsWorld() : previousActive_(activeWorld) {
     emptyShape_ = std::make_unique<btEmptyShape>();
 
     activeWorld = this;
+    previousCallbacks_ = {reinterpret_cast<void*>(gContactAddedCallback), reinterpret_cast<void*>(gCalculateCombinedFrictionCallback),
+                          reinterpret_cast<void*>(gCalculateCombinedRestitutionCallback),
+                          reinterpret_cast<void*>(gCompoundChildShapePairCallback),
+                          reinterpret_cast<void*>(gCompoundCompoundChildShapePairCallback)};
     gContactAddedCallback = &MaterialCallbacks::ContactAdded;
     gCalculateCombinedFrictionCallback = &MaterialCallbacks::AverageFriction;
     gCalculateCombinedRestitutionCallback = &MaterialCallbacks::AverageRestitution;
@@ -136,11 +152,11 @@ PhysicsWorld::~PhysicsWorld() {
     while (objects.size() > 0) world_->removeCollisionObject(objects[objects.size() - 1]);
     world_.reset();
     activeWorld = previousActive_;
-    if (!activeWorld) {
-        gContactAddedCallback = nullptr;
-        gCompoundChildShapePairCallback = nullptr;
-        gCompoundCompoundChildShapePairCallback = nullptr;
-    }
+    gContactAddedCallback = reinterpret_cast<ContactAddedCallback>(previousCallbacks_[0]);
+    gCalculateCombinedFrictionCallback = reinterpret_cast<CalculateCombinedCallback>(previousCallbacks_[1]);
+    gCalculateCombinedRestitutionCallback = reinterpret_cast<CalculateCombinedCallback>(previousCallbacks_[2]);
+    gCompoundChildShapePairCallback = reinterpret_cast<btShapePairCallback>(previousCallbacks_[3]);
+    gCompoundCompoundChildShapePairCallback = reinterpret_cast<btShapePairCallback>(previousCallbacks_[4]);
 }
 
 void PhysicsWorld::SetGravity(glm::vec3 value) {
@@ -167,16 +183,6 @@ bool PhysicsWorld::LayersCollide(uint32_t layersA, uint32_t layersB) const {
     for (uint32_t bits = layersA; bits; bits &= bits - 1)
         if (matrix_[static_cast<size_t>(__builtin_ctz(bits))] & layersB) return true;
     return false;
-}
-
-bool PhysicsWorld::ShouldPair(const PhysicsProxy& a, const PhysicsProxy& b) const {
-    if (a.body && a.body == b.body) return false;  // a body's own triggers and colliders
-    if (a.trigger || b.trigger) {
-        if (a.kind == PhysicsProxy::Static && b.kind == PhysicsProxy::Static) return false;
-    } else if (a.kind != PhysicsProxy::Dynamic && b.kind != PhysicsProxy::Dynamic) {
-        return false;
-    }
-    return LayersCollide(a.layers, b.layers);
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
@@ -443,7 +449,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     rb->motion_->pose = pose;
     rb->writtenStamp_ = rb->transform()->changeStamp();
 
-    world_->addRigidBody(body);
+    world_->addRigidBody(body, rb->proxy_.FilterGroup(), rb->proxy_.FilterMask(rb->tag_));
     rb->inWorld_ = true;
     ++bodies_;
     if (rb->isKinematic_) {
@@ -500,7 +506,7 @@ void PhysicsWorld::AddObject(Collider* c) {
     // A static object stays asleep so that sleeping bodies on it cost nothing; a trigger on a
     // body sleeps and wakes with the body.
     object->forceActivationState(body && body->body_->isActive() ? ACTIVE_TAG : ISLAND_SLEEPING);
-    world_->addCollisionObject(object);
+    world_->addCollisionObject(object, c->proxy_.FilterGroup(), c->proxy_.FilterMask(body ? body->tag_ : 0));
     c->objectInWorld_ = true;
     if (!body) WakeStatic(c);
     if (auto* terrain = dynamic_cast<TerrainCollider*>(c)) {
@@ -727,8 +733,9 @@ void PhysicsWorld::SleepIdleObjects() {
 }
 
 // Every manifold with points is a touching pair of colliders. A pair seen in the previous step
-// too is continuing; one that was not is new. Manifolds of sleeping pairs are visited as well, so
-// that a pile woken by a blast does not report its old contacts again.
+// is continuing, and so is one whose points are older than this step (a pile that slept, now
+// woken by a blast); the others are new. Manifolds whose two sides sleep cannot have changed
+// and are not looked at, so a settled scene costs nothing here.
 void PhysicsWorld::CollectEvents() {
     events_.clear();
     contacts_.clear();
@@ -738,7 +745,7 @@ void PhysicsWorld::CollectEvents() {
     const size_t firstTriggerEnter = triggerPairs_.size();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold& m = *manifolds[i];
-        if (m.getNumContacts() == 0) continue;
+        if (m.getNumContacts() == 0 || (!m.getBody0()->isActive() && !m.getBody1()->isActive())) continue;
         const btManifoldPoint& first = m.getContactPoint(0);
         Collider* c0 = ColliderOf(m.getBody0(), first.m_index0);
         Collider* c1 = ColliderOf(m.getBody1(), first.m_index1);
@@ -756,7 +763,9 @@ void PhysicsWorld::CollectEvents() {
             if (!trigger && slot.value >= 0) AddContacts(events_[static_cast<size_t>(slot.value)], m, flipped);
             continue;
         }
-        const bool continuing = slot.stamp != 0 && slot.stamp + 1 == step_;
+        bool continuing = slot.stamp != 0 && slot.stamp + 1 == step_;
+        // A point survives at least one refresh before it counts as older than this step.
+        for (int k = 0; k < m.getNumContacts() && !continuing; ++k) continuing = m.getContactPoint(k).getLifeTime() > 1;
         slot.stamp = step_;
         Collider* a = flipped ? c1 : c0;
         Collider* b = flipped ? c0 : c1;
@@ -805,6 +814,10 @@ void PhysicsWorld::CollectEvents() {
     bool exits = false;
     for (size_t i = 0; i < firstTriggerEnter; ++i) {
         TriggerPair& pair = triggerPairs_[i];
+        if (pair.lastSeen != step_ && !ObjectOf(pair.rawA)->isActive() && !ObjectOf(pair.rawB)->isActive()) {
+            pair.lastSeen = step_;  // both asleep: still overlapping as they were
+            pairs_.Find(pair.key).stamp = step_;
+        }
         if (pair.lastSeen == step_) {
             events_.push_back({EventKind::TriggerStay, pair.key, pair.a, pair.b});
         } else {
@@ -818,6 +831,10 @@ void PhysicsWorld::CollectEvents() {
         for (size_t i = 0; i < triggerPairs_.size(); ++i)
             pairs_.Find(triggerPairs_[i].key).value = static_cast<int32_t>(i);
     }
+}
+
+const btCollisionObject* PhysicsWorld::ObjectOf(const Collider* c) {
+    return c->objectInWorld_ || !c->attached_ ? c->object_.get() : c->attached_->body_.get();
 }
 
 void PhysicsWorld::AddContacts(Event& event, const btPersistentManifold& m, bool flipped) {

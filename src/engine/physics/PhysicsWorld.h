@@ -122,7 +122,6 @@ private:
     };
 
     bool LayersCollide(uint32_t layersA, uint32_t layersB) const;
-    bool ShouldPair(const PhysicsProxy& a, const PhysicsProxy& b) const;
 
     // Bookkeeping the components call.
     void MarkDirty(Rigidbody* body, uint8_t flags);
@@ -155,6 +154,7 @@ private:
     void SleepIdleObjects();
     void CollectEvents();
     void AddContacts(Event& event, const btPersistentManifold& manifold, bool flipped);
+    static const btCollisionObject* ObjectOf(const Collider* collider);  // its Bullet object
     void CheckJointBreaks();
     void RecordStepTime(double ms);
 
@@ -171,6 +171,7 @@ private:
     uint32_t matrixChangedLayers_ = 0; // layers whose pairs must be filtered again
     std::unique_ptr<btCollisionShape> emptyShape_;  // for bodies without colliders
     PhysicsWorld* previousActive_;
+    std::array<void*, 5> previousCallbacks_;  // Bullet's global hooks as they were before
 
     struct DirtyEntry {
         Rigidbody* body;

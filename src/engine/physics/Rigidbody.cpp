@@ -33,6 +33,9 @@ float BulletDamping(float drag) {
 }  // namespace
 
 Rigidbody::Rigidbody() {
+    static uint32_t lastTag = 0;
+    lastTag = (lastTag + 1) & 0xffffffu;
+    tag_ = lastTag ? lastTag : ++lastTag;
     proxy_.body = this;
     motion_ = std::make_unique<BodyMotion>(this);
     btRigidBody::btRigidBodyConstructionInfo info(mass_, motion_.get(), nullptr, btVector3(1, 1, 1) * (mass_ / 6.0f));

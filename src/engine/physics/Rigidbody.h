@@ -121,6 +121,7 @@ private:
     std::vector<Collider*> triggers_;  // triggers moving with this body
     std::vector<Joint*> joints_;       // built joints that hold this body (either end)
     PhysicsProxy proxy_;
+    uint32_t tag_;                     // tells bodies apart in the pair filter
     uint64_t writtenStamp_ = 0;        // transform stamp of the last pose the physics wrote
     uint32_t movedStep_ = 0;           // last step the simulation moved it
     uint32_t teleportStep_ = 0;        // kinematic: last step game code moved it

@@ -66,7 +66,9 @@ TEST_F(PhysicsTest, ExplosionForceFallsOffAndSpins) {
         rb->SetUseGravity(false);
         rb->AddExplosionForce(10.0f, {0, 0, 0}, c.radius, c.upwards, ForceMode::Impulse);
         EXPECT_NEAR(glm::length(rb->velocity()), c.expectedSpeed, 1e-3f);
-        if (c.expectedSpeed > 0) EXPECT_NEAR(glm::normalize(rb->velocity()).x, 1.0f, 1e-4f);
+        if (c.expectedSpeed > 0) {
+            EXPECT_NEAR(glm::normalize(rb->velocity()).x, 1.0f, 1e-4f);
+        }
         Destroy(rb->gameObject());
         Steps(1);
     }

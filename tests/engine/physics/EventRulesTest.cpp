@@ -191,3 +191,33 @@ TEST_F(PhysicsTest, EventOrderIsStableByCreation) {
 }
 
 }  // namespace
+
+namespace {
+
+// A settled pile that sleeps, then is woken (by a blast elsewhere, say), reports none of its
+// old contacts again; a new contact after that still counts.
+TEST_F(PhysicsTest, WokenPileReportsNoOldContacts) {
+    Box("Ground", {0, -0.5f, 0}, BodyKind::None, {20, 1, 20});
+    Rigidbody* lower = Box("Lower", {0, 0.5f, 0}, BodyKind::Dynamic)->GetComponent<Rigidbody>();
+    Rigidbody* upper = Box("Upper", {0, 1.5f, 0}, BodyKind::Dynamic)->GetComponent<Rigidbody>();
+    Steps(200);
+    ASSERT_TRUE(lower->IsSleeping());
+    ASSERT_TRUE(upper->IsSleeping());
+    journal.clear();
+    Box("Zone", {0, 1, 0}, BodyKind::None, glm::vec3(4), true);
+    lower->WakeUp();
+    upper->WakeUp();
+    Steps(5);
+    for (const auto& e : journal) EXPECT_EQ(e.find("Collision"), std::string::npos) << e;
+    EXPECT_EQ(Count("Zone.Stay(Lower)"), 4);
+    Steps(200);  // asleep again, still inside the trigger
+    EXPECT_TRUE(lower->IsSleeping());
+    EXPECT_EQ(Count("Zone.Stay(Lower)"), 204);
+    EXPECT_FALSE(Logged("Zone.Exit(Lower)"));
+
+    upper->SetPosition({0, 3, 0});
+    Steps(40);
+    EXPECT_EQ(Count("Upper.Collision(Lower)"), 1);
+}
+
+}  // namespace

@@ -60,7 +60,9 @@ TEST_F(PhysicsTest, RaycastHonoursMasksAndTriggerModes) {
         RaycastHit hit;
         const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, c.mask, c.triggers);
         ASSERT_EQ(found, c.expected != nullptr);
-        if (found) EXPECT_EQ(hit.collider->gameObject()->name(), c.expected);
+        if (found) {
+            EXPECT_EQ(hit.collider->gameObject()->name(), c.expected);
+        }
     }
 }
 
