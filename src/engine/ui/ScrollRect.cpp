@@ -176,11 +176,10 @@ void ScrollRect::LateUpdate() {
     const glm::vec2 position = c->anchoredPosition();
     const Rect bounds = ContentBounds(), view = ViewBounds();
     if (!hasPrevious_ || position != previousPosition_ || !(bounds == previousContent_) || !(view == previousView_)) {
-        const bool first = !hasPrevious_;
         hasPrevious_ = true;
         previousPosition_ = position;
         previousContent_ = bounds;
         previousView_ = view;
-        if (!first) onValueChanged.Invoke(normalizedPosition());
+        onValueChanged.Invoke(normalizedPosition());
     }
 }

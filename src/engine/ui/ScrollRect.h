@@ -1,8 +1,8 @@
 // ScrollRect: a viewport the user drags to move a content rect. After a release the content
 // glides on (its velocity decays to decelerationRate of itself per second) and, when Elastic,
 // springs back inside the viewport; Clamped never lets it out, Unrestricted never pulls it
-// back. onValueChanged reports the normalised position whenever the content or the viewport
-// moved in a frame. All motion runs on real time, so it works while the game is paused.
+// back. onValueChanged reports the normalised position in the first frame and whenever the
+// content or the viewport moved in a frame. All motion runs on real time, so it works while the game is paused.
 //
 // The content is expected to be a direct child of the viewport, unrotated and unscaled
 // relative to it, except for a uniform scale of the content itself.

@@ -36,6 +36,7 @@ void Slider::Set(float value, bool notify) {
 }
 
 void Slider::Awake() { UpdateVisuals(); }
+void Slider::Start() { UpdateVisuals(); }
 
 void Slider::UpdateVisuals() {
     const int a = axis();

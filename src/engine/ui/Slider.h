@@ -37,6 +37,7 @@ public:
     void SetNormalizedValue(float t);
 
     void Awake() override;
+    void Start() override;  // fields set after AddComponent are in place by now
     void OnPointerDown(PointerEventData& eventData) override;
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;

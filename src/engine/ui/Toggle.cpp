@@ -19,6 +19,7 @@ void Toggle::Show() {
 }
 
 void Toggle::Awake() { Show(); }
+void Toggle::Start() { Show(); }
 
 void Toggle::OnPointerClick(PointerEventData&) {
     if (interactable) SetIsOn(!isOn_);

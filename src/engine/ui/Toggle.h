@@ -19,6 +19,7 @@ public:
     void SetIsOnWithoutNotify(bool on);
 
     void Awake() override;
+    void Start() override;  // fields set after AddComponent are in place by now
     void OnPointerClick(PointerEventData& eventData) override;
 
 private:
