@@ -9,6 +9,7 @@
 
 #include "app/FrameStats.h"
 #include "app/ScriptRunner.h"
+#include "content/sounds/SoundBank.h"
 #include "engine/Automation.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -17,8 +18,11 @@
 #include "engine/Scenes.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/audio/Audio.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/RewardedAds.h"
+#include "engine/ui/UiAutomation.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -43,6 +47,7 @@ void RegisterStateKeys(const FrameStats& stats) {
         state["memory"] = {{"rssMB", ResidentMegabytes()}};
         state["fps"] = stats.fps();
         state["errors"] = Debug::ErrorCount();
+        state["openedURL"] = Application::lastOpenedURL();
         state["frameMs"] = {{"logic", stats.meanLogicMs()},
                             {"physics", stats.meanPhysicsMs()},
                             {"render", stats.meanRenderMs()}};
@@ -71,8 +76,14 @@ int RunApp(const Options& options) {
         return 1;
     }
     Preferences::Open(options.dataDir);
+    Audio::Open(options.mute, mode != DisplayMode::Window);
+    SoundBank::Register();
+    AdService::Configure(options.adFill, options.adDelay);
+    Application::SetInternetReachability(options.offline ? NetworkReachability::NotReachable
+                                                         : NetworkReachability::ReachableViaLocalAreaNetwork);
 
     ScriptRunner::RegisterBuiltins();
+    UiAutomation::RegisterCommands();
     ScriptRunner script;
     if (!options.script.empty()) {
         std::string error;
@@ -87,6 +98,7 @@ int RunApp(const Options& options) {
         World world;
         FrameStats stats;
         RegisterStateKeys(stats);
+        AdService::RegisterStateKeys();
 
         const std::string firstScene = options.scene.empty() ? "Menu" : options.scene;
         if (Scenes::Find(firstScene)) {
@@ -142,6 +154,7 @@ int RunApp(const Options& options) {
         if (!options.dump.empty() && !WriteStateFile(options.dump) && exitCode == 0) exitCode = 1;
         world.SendApplicationQuit();
     }
+    Audio::Close();
     Preferences::Close();
     Display::Close();
     return exitCode;

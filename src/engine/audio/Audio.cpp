@@ -17,7 +17,11 @@ constexpr int kBufferFrames = 1024;  // about 23 ms of latency
 std::vector<Ref<AudioSource>> channelOwners;
 
 bool TryOpen(const char* driver) {
-    if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+    if (driver) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+    } else {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // the platform's choice (or SDL_AUDIODRIVER)
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(kMixRate, AUDIO_S16SYS, 2, kBufferFrames) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -25,11 +29,13 @@ bool TryOpen(const char* driver) {
 }
 }  // namespace
 
-void Audio::Open(bool mute) {
+void Audio::Open(bool mute, bool silentDriverOnly) {
     Close();
     muted_ = mute;
     if (mute) return;
-    if (TryOpen(nullptr)) {
+    if (silentDriverOnly) {
+        open_ = TryOpen("dummy");
+    } else if (TryOpen(nullptr)) {
         open_ = true;
     } else {
         Debug::Log(std::string("No sound device (") + SDL_GetError() + "): playing silently");

@@ -8,8 +8,10 @@ class AudioSource;
 
 class Audio {
 public:
-    // Opens the device: the platform's, else the dummy driver, else none.
-    static void Open(bool mute);
+    // Opens the device: the platform's, else the dummy driver, else none. Runs that show
+    // nothing (headless) ask for the dummy driver straight away: no one listens, and the
+    // platform's driver would only complain on machines without a sound card.
+    static void Open(bool mute, bool silentDriverOnly = false);
     static void Close();
     // Whether sources are mixed (a device is open and sound is not muted).
     static bool audible() { return open_ && !muted_; }

@@ -7,6 +7,10 @@ RectTransform* RectTransform::Of(const GameObject* object) {
     return object ? object->GetComponent<RectTransform>() : nullptr;
 }
 
+RectTransform* RectTransform::Create(std::string name, Transform* parent) {
+    return GameObject::Create(std::move(name), parent)->AddComponent<RectTransform>();
+}
+
 RectTransform* RectTransform::parentRect() const {
     const Transform* parent = transform()->parent();
     return parent ? Of(parent->gameObject()) : nullptr;

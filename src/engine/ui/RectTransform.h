@@ -14,6 +14,8 @@
 // an empty rect at its origin.
 #pragma once
 
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
@@ -59,6 +61,8 @@ public:
     RectTransform* parentRect() const;
     // The RectTransform on an object, or null.
     static RectTransform* Of(const GameObject* object);
+    // A new active UI object under `parent`: a GameObject with a RectTransform.
+    static RectTransform* Create(std::string name, Transform* parent);
 
 protected:
     void OnTransformParentChanged() override;
