@@ -82,6 +82,6 @@ bool Canvas::ScreenPointToLocalPoint(const RectTransform& rect, glm::vec2 screen
     const float facing = glm::dot(ray.direction, normal);
     if (std::abs(facing) < 1e-6f) return false;
     const float distance = glm::dot(t->position() - ray.origin, normal) / facing;
-    local = glm::vec2(t->InverseTransformPoint(ray.origin + ray.direction * distance));
+    local = glm::vec2(WorldToLocalPoint(*t, ray.origin + ray.direction * distance));
     return true;
 }

@@ -45,7 +45,7 @@ void InfiniteScroll::Wrap() {
     const Transform* contentTransform = scroll->content->transform();
     const RectTransform* view = scroll->viewport ? scroll->viewport.get() : RectTransform::Of(scroll->gameObject());
     const glm::vec3 centre = view->transform()->TransformPoint(glm::vec3(view->rect().center(), 0.0f));
-    const float middle = contentTransform->InverseTransformPoint(centre)[axis_];
+    const float middle = WorldToLocalPoint(*contentTransform, centre)[axis_];
     const float half = period_ * 0.5f;
     for (const Ref<RectTransform>& ref : items_) {
         RectTransform* item = ref.get();

@@ -3,6 +3,14 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 
+glm::vec3 WorldToLocalPoint(const Transform& t, glm::vec3 world) {
+    const glm::vec3 inParent = t.parent() ? WorldToLocalPoint(*t.parent(), world) : world;
+    const glm::vec3 unrotated = glm::inverse(t.localRotation()) * (inParent - t.localPosition());
+    const glm::vec3 scale = t.localScale();
+    auto divide = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    return {divide(unrotated.x, scale.x), divide(unrotated.y, scale.y), divide(unrotated.z, scale.z)};
+}
+
 RectTransform* RectTransform::Of(const GameObject* object) {
     return object ? object->GetComponent<RectTransform>() : nullptr;
 }

@@ -22,6 +22,12 @@
 #include "engine/Rect.h"
 
 class GameObject;
+class Transform;
+
+// A world point in `t`'s local space, level by level, where an axis of zero scale maps to 0
+// instead of to infinity. UI elements are flattened that way (the pop-in animation scales z
+// to 0), and their x and y must still be found.
+glm::vec3 WorldToLocalPoint(const Transform& t, glm::vec3 world);
 
 class RectTransform final : public BuiltinComponent {
 public:

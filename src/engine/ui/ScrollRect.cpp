@@ -40,7 +40,7 @@ Rect ScrollRect::ContentBounds() const {
     c->GetWorldCorners(corners);
     glm::vec2 min(INFINITY), max(-INFINITY);
     for (const glm::vec3& corner : corners) {
-        const glm::vec2 p(view->transform()->InverseTransformPoint(corner));
+        const glm::vec2 p(WorldToLocalPoint(*view->transform(), corner));
         min = glm::min(min, p);
         max = glm::max(max, p);
     }

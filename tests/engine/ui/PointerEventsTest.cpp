@@ -100,6 +100,30 @@ TEST_F(PointerEvents, HiddenAndDisabledControlsGetNothing) {
     EXPECT_TRUE(journal.empty());
 }
 
+TEST_F(PointerEvents, ControlsOnAPanelFlattenedOrShrunkByThePopInAnimation) {
+    // The pop-in animator scales x and y and always writes a z scale of 0.
+    RectTransform* panel = AddRect("panel", root(), {-600, -350}, {400, 200});
+    RectTransform* ok = AddButton("btnOk", panel->transform(), {100, 0}, {150, 80});
+    const glm::vec2 at = OnScreen(ok);
+    const struct {
+        glm::vec3 scale;
+        glm::vec2 touch;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {{1, 1, 0}, at, {"btnOk.down", "btnOk.up", "btnOk.click"}},
+        {{0.5f, 0.5f, 0}, at, {}},  // shrunk towards the panel's centre: the old spot is empty
+        {{0.5f, 0.5f, 0}, OnScreen(panel) + (at - OnScreen(panel)) * 0.5f, {"btnOk.down", "btnOk.up", "btnOk.click"}},
+        {{0, 0, 0}, OnScreen(panel), {}},
+    };
+    for (const auto& c : cases) {
+        panel->transform()->SetLocalScale(c.scale);
+        journal.clear();
+        Touch(1, PointerAction::Down, c.touch);
+        Touch(1, PointerAction::Up, c.touch);
+        EXPECT_EQ(journal, c.expected) << c.scale.x;
+    }
+}
+
 TEST_F(PointerEvents, AControlHiddenByItsOwnPressGetsNoReleaseOrClick) {
     // Events go only to active objects.
     struct HideOnPress : Component, IPointerDownHandler {
