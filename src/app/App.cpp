@@ -23,6 +23,7 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/RewardedAds.h"
 #include "engine/ui/UiAutomation.h"
+#include "frame/GameData.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -67,6 +68,12 @@ void DrawFrame() {
 
 int RunApp(const Options& options) {
     Random::InitState(options.seed);
+    // Content data first: a bad file stops the game before anything (the saves above all) is touched.
+    std::string dataError;
+    if (!GameData::Load(options.contentDir.empty() ? RUBBLE_DATA_DIR : options.contentDir, dataError)) {
+        std::fprintf(stderr, "rubble: the content data cannot be loaded:\n  %s\n", dataError.c_str());
+        return 1;
+    }
     const DisplayMode mode = options.noRender  ? DisplayMode::NoRender
                              : options.headless ? DisplayMode::Headless
                                                 : DisplayMode::Window;
@@ -125,8 +132,8 @@ int RunApp(const Options& options) {
             }
 
             const auto now = Clock::now();
-            const float delta = options.fixedDt > 0.0 ? static_cast<float>(options.fixedDt)
-                                                      : static_cast<float>(std::chrono::duration<double>(now - last).count());
+            const double delta =
+                options.fixedDt > 0.0 ? options.fixedDt : std::chrono::duration<double>(now - last).count();
             last = now;
 
             const auto frameBegin = Clock::now();

@@ -231,11 +231,13 @@ void World::RunPendingStarts() {
 // ---------------------------------------------------------------------------------------------
 // Frame
 
-void World::Frame(float realDelta) {
-    Time::unscaledDeltaTime_ = realDelta;
+void World::Frame(double realDelta) {
+    // Sums are kept in double so that a fixed step adds up exactly enough for scripts and waits.
+    const double scaled = std::min(realDelta, static_cast<double>(Time::maximumDeltaTime_)) * Time::timeScale_;
+    Time::unscaledDeltaTime_ = static_cast<float>(realDelta);
     Time::unscaledTime_ += realDelta;
-    Time::deltaTime_ = std::min(realDelta, Time::maximumDeltaTime_) * Time::timeScale_;
-    Time::time_ += Time::deltaTime_;
+    Time::deltaTime_ = static_cast<float>(scaled);
+    Time::time_ += scaled;
     ++Time::frameCount_;
 
     for (auto& load : loads_) {
@@ -253,7 +255,7 @@ void World::Frame(float realDelta) {
 
     RunPendingStarts();
     physicsMs_ = 0.0;
-    fixedAccumulator_ += Time::deltaTime_;
+    fixedAccumulator_ += scaled;
     while (fixedAccumulator_ + kTimeTolerance >= Time::fixedDeltaTime_) {
         fixedAccumulator_ -= Time::fixedDeltaTime_;
         RunFixedStep();

@@ -37,9 +37,9 @@ public:
 
     // Advances one frame by `realDelta` seconds of real time. Rendering goes between Frame and
     // EndFrame; Step does both halves for callers that do not render.
-    void Frame(float realDelta);
+    void Frame(double realDelta);
     void EndFrame();
-    void Step(float realDelta) {
+    void Step(double realDelta) {
         Frame(realDelta);
         EndFrame();
     }

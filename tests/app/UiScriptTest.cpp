@@ -13,7 +13,7 @@
 #include "engine/platform/Display.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAutomation.h"
 
@@ -55,7 +55,7 @@ protected:
         RectTransform* r = o->AddComponent<RectTransform>();
         r->SetSizeDelta(size);
         r->SetAnchoredPosition(at);
-        o->AddComponent<Image>();
+        o->AddComponent<UiImage>();
         if (!label.empty()) o->AddComponent<Control>()->label = label;
         return o;
     }

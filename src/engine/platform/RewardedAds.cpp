@@ -13,7 +13,7 @@
 #include "engine/platform/MainThread.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -90,7 +90,7 @@ void ShowOverlay(const std::shared_ptr<RewardedAd::State>& ad) {
 
     RectTransform* screen = RectTransform::Create("adScreen", root->transform());
     screen->FillParent();
-    screen->gameObject()->AddComponent<Image>()->color = {0.05f, 0.06f, 0.09f, 0.97f};  // takes every touch
+    screen->gameObject()->AddComponent<UiImage>()->color = {0.05f, 0.06f, 0.09f, 0.97f};  // takes every touch
     AddText("adTitle", screen->transform(), "Rewarded video", 72, {0, 120});
     RectTransform* countdown = AddText("adCountdown", screen->transform(), "", 48, {0, -40});
 
@@ -99,7 +99,7 @@ void ShowOverlay(const std::shared_ptr<RewardedAd::State>& ad) {
     close->SetPivot({1, 1});
     close->SetSizeDelta({120, 120});
     close->SetAnchoredPosition({-40, -40});
-    close->gameObject()->AddComponent<Image>()->color = {0.85f, 0.85f, 0.88f, 1.0f};
+    close->gameObject()->AddComponent<UiImage>()->color = {0.85f, 0.85f, 0.88f, 1.0f};
     AddText("adCloseMark", close->transform(), "X", 64, {0, 0})->SetSizeDelta({120, 120});
     close->transform()->Find("adCloseMark")->gameObject()->GetComponent<Text>()->color = {0.1f, 0.1f, 0.12f, 1.0f};
 

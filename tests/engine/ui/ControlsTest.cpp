@@ -11,11 +11,11 @@ protected:
     Slider* AddSlider(const std::string& name, glm::vec2 position, Slider::Direction direction) {
         const bool vertical = direction == Slider::Direction::BottomToTop || direction == Slider::Direction::TopToBottom;
         RectTransform* track = AddRect(name, root(), position, vertical ? glm::vec2(40, 400) : glm::vec2(400, 40));
-        track->gameObject()->AddComponent<Image>();
+        track->gameObject()->AddComponent<UiImage>();
         RectTransform* fill = AddRect("fill", track->transform(), {0, 0}, {0, 0});
-        fill->gameObject()->AddComponent<Image>();
+        fill->gameObject()->AddComponent<UiImage>();
         RectTransform* handle = AddRect("handle", track->transform(), {0, 0}, {40, 40});
-        handle->gameObject()->AddComponent<Image>();
+        handle->gameObject()->AddComponent<UiImage>();
         Slider* slider = track->gameObject()->AddComponent<Slider>();
         slider->direction = direction;
         slider->fillRect = fill;
@@ -88,9 +88,9 @@ TEST_F(Controls, VerticalReversedAndWholeNumberSliders) {
 
 TEST_F(Controls, ACheckboxFlipsOnClickOnly) {
     RectTransform* box = AddRect("btnCheckbox", root(), {0, 0}, {80, 80});
-    box->gameObject()->AddComponent<Image>();
+    box->gameObject()->AddComponent<UiImage>();
     RectTransform* tick = AddRect("tick", box->transform(), {0, 0}, {60, 60});
-    Image* tickImage = tick->gameObject()->AddComponent<Image>();
+    UiImage* tickImage = tick->gameObject()->AddComponent<UiImage>();
     Toggle* toggle = box->gameObject()->AddComponent<Toggle>();
     toggle->graphic = tickImage;
     std::vector<bool> changes;

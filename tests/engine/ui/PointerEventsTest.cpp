@@ -32,10 +32,10 @@ protected:
         // C lies under a picture that takes hits but handles nothing; D under one that takes none.
         places["C"] = OnScreen(AddButton("C", root(), {0, 300}));
         RectTransform* cover = AddRect("cover", root(), {0, 300}, {400, 200});
-        cover->gameObject()->AddComponent<Image>();
+        cover->gameObject()->AddComponent<UiImage>();
         places["D"] = OnScreen(AddButton("D", root(), {0, -300}));
         RectTransform* glass = AddRect("glass", root(), {0, -300}, {400, 200});
-        glass->gameObject()->AddComponent<Image>()->raycastTarget = false;
+        glass->gameObject()->AddComponent<UiImage>()->raycastTarget = false;
         places["off"] = {100, 100};
     }
     std::map<std::string, glm::vec2> places;

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         RectTransform* view = AddRect("view", root(), {0, 0}, {600, 400});
-        view->gameObject()->AddComponent<Image>();
+        view->gameObject()->AddComponent<UiImage>();
         view->gameObject()->AddComponent<RectMask>();
         content = AddRect("content", view->transform(), {0, 0}, {1800, 400});
         content->SetAnchors({0, 0.5f}, {0, 0.5f});

@@ -12,7 +12,7 @@
 #include "engine/platform/Display.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
 
 // Writes "<object>.down", ".up", ".click" for the pointer events its object receives.
@@ -45,7 +45,7 @@ protected:
     RectTransform* AddButton(const std::string& name, Transform* parent, glm::vec2 position,
                              glm::vec2 size = {200, 100}) {
         RectTransform* r = AddRect(name, parent, position, size);
-        r->gameObject()->AddComponent<Image>();
+        r->gameObject()->AddComponent<UiImage>();
         r->gameObject()->AddComponent<PointerRecorder>()->journal = &journal;
         return r;
     }

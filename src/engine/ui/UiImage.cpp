@@ -1,10 +1,10 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 #include <algorithm>
 
 #include "engine/ui/RectTransform.h"
 
-void Image::Populate(UiMesh& mesh) {
+void UiImage::Populate(UiMesh& mesh) {
     const RectTransform* rect = rectTransform();
     if (!rect) return;
     const Rect r = rect->rect();

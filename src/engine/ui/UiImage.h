@@ -1,5 +1,6 @@
-// Image: a rectangle of colour, or of a picture tinted by the colour. A Sliced image is a
-// frame: its corners keep their size and its edges and centre stretch over the rect.
+// UiImage: the canvas's image (named apart from the content's in-memory picture): a rectangle
+// of colour, or of a picture tinted by the colour. A Sliced image is a frame: its corners keep
+// their size and its edges and centre stretch over the rect.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -7,7 +8,7 @@
 #include "engine/Rect.h"
 #include "engine/ui/Graphic.h"
 
-class Image : public Graphic {
+class UiImage : public Graphic {
 public:
     enum class Type { Simple, Sliced };
     Type type = Type::Simple;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 namespace {
 
