@@ -19,6 +19,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/RewardedAds.h"
@@ -85,6 +86,7 @@ int RunApp(const Options& options) {
     Preferences::Open(options.dataDir);
     Audio::Open(options.mute, mode != DisplayMode::Window);
     SoundBank::Register();
+    AudioClip::PrepareAll();
     AdService::Configure(options.adFill, options.adDelay);
     Application::SetInternetReachability(options.offline ? NetworkReachability::NotReachable
                                                          : NetworkReachability::ReachableViaLocalAreaNetwork);

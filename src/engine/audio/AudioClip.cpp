@@ -2,6 +2,7 @@
 
 #include <SDL_mixer.h>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,6 +23,10 @@ std::map<std::string, AudioClip::Generator>& generators() {
     static std::map<std::string, AudioClip::Generator> table;
     return table;
 }
+std::map<std::string, std::shared_future<std::vector<float>>>& preparing() {
+    static std::map<std::string, std::shared_future<std::vector<float>>> table;
+    return table;
+}
 std::map<std::string, std::unique_ptr<AudioClip>>& clips() {
     static std::map<std::string, std::unique_ptr<AudioClip>> table;
     return table;
@@ -30,7 +35,19 @@ std::map<std::string, std::unique_ptr<AudioClip>>& clips() {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples) : name_(std::move(name)), samples_(std::move(samples)) {}
 
-void AudioClip::Register(std::string_view path, Generator generator) { generators()[Key(path)] = std::move(generator); }
+void AudioClip::Register(std::string_view path, Generator generator) {
+    const std::string key = Key(path);
+    preparing().erase(key);
+    generators()[key] = std::move(generator);
+}
+
+void AudioClip::PrepareAll() {
+    for (const auto& [key, generator] : generators()) {
+        if (clips().count(key) || preparing().count(key)) continue;
+        // Generators are pure functions of nothing, safe to run on any thread.
+        preparing()[key] = std::async(std::launch::async, generator).share();
+    }
+}
 
 AudioClip* AudioClip::Load(std::string_view path) {
     const std::string key = Key(path);
@@ -42,9 +59,16 @@ AudioClip* AudioClip::Load(std::string_view path) {
         if (reported.insert(key).second) Debug::LogError("No sound at '" + std::string(path) + "'");
         return nullptr;
     }
+    std::vector<float> samples;
+    if (auto ready = preparing().find(key); ready != preparing().end()) {
+        samples = ready->second.get();
+        preparing().erase(ready);
+    } else {
+        samples = generator->second();
+    }
     const size_t slash = key.rfind('/');
     auto clip = std::unique_ptr<AudioClip>(
-        new AudioClip(slash == std::string::npos ? key : key.substr(slash + 1), generator->second()));
+        new AudioClip(slash == std::string::npos ? key : key.substr(slash + 1), std::move(samples)));
     return made.emplace(key, std::move(clip)).first->second.get();
 }
 

@@ -20,6 +20,10 @@ public:
     static void Register(std::string_view path, Generator generator);
     // The clip at `path`, or null (an error logged once per path) when nothing provides it.
     static AudioClip* Load(std::string_view path);
+    // Starts making every registered clip on background threads (a few take tens of
+    // milliseconds), so that the first Load during play does not stall a frame. A Load of a
+    // clip still being made waits for it.
+    static void PrepareAll();
 
     const std::string& name() const { return name_; }  // the last part of the path
     float length() const { return static_cast<float>(samples_.size()) / kSampleRate; }  // seconds

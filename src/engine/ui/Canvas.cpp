@@ -9,6 +9,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiParts.h"
 
 namespace {
 std::vector<Canvas*> enabledCanvases;
@@ -18,6 +19,7 @@ uint64_t nextEnableSerial = 1;
 RectTransform* Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 void Canvas::Awake() {
+    UiParts::Add(gameObject(), this);
     RectTransform* rect = rectTransform();
     if (!rect) rect = gameObject()->AddComponent<RectTransform>();
     rect->drivenByCanvas_ = true;
@@ -32,7 +34,10 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() { std::erase(enabledCanvases, this); }
-void Canvas::OnDestroy() { std::erase(enabledCanvases, this); }
+void Canvas::OnDestroy() {
+    std::erase(enabledCanvases, this);
+    UiParts::Remove(gameObject(), this);
+}
 
 std::vector<Canvas*> Canvas::ActiveInDrawOrder() {
     std::vector<Canvas*> canvases = enabledCanvases;
@@ -44,8 +49,10 @@ std::vector<Canvas*> Canvas::ActiveInDrawOrder() {
 }
 
 Canvas* Canvas::Of(const Transform* transform) {
-    for (const Transform* t = transform; t; t = t->parent())
-        if (Canvas* canvas = t->gameObject()->GetComponent<Canvas>()) return canvas;
+    for (const Transform* t = transform; t; t = t->parent()) {
+        const UiParts* parts = UiParts::Of(t->gameObject());
+        if (parts && parts->canvas) return parts->canvas;
+    }
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/Transform.h"
@@ -10,42 +11,56 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiParts.h"
 
 namespace {
 std::map<int, PointerEventData> pointers;  // by finger id; a map keeps each entry in place
 
-// Whether the screen point lies inside the rect (through the canvas's view).
-bool Inside(const Canvas& canvas, const RectTransform& rect, glm::vec2 screen, glm::vec2& local) {
-    return canvas.ScreenPointToLocalPoint(rect, screen, local) && rect.rect().Contains(local);
+// Where the pointer's ray meets a node's plane, in world space and in the node's own space.
+struct PlaneHit {
+    bool valid = false;
+    glm::vec3 world{0.0f};
+    glm::vec3 local{0.0f};
+};
+
+PlaneHit HitPlane(const Transform& t, const Canvas::Ray& ray, const PlaneHit& parent) {
+    PlaneHit hit;
+    const glm::vec3 normal = t.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+    const float facing = glm::dot(ray.direction, normal);
+    if (std::abs(facing) < 1e-6f) return hit;  // edge-on
+    hit.valid = true;
+    hit.world = ray.origin + ray.direction * (glm::dot(t.position() - ray.origin, normal) / facing);
+    // Most of a canvas lies in one plane: then the parent's point needs only this node's step.
+    const bool samePlane = parent.valid && glm::length(hit.world - parent.world) < 1e-3f;
+    hit.local = samePlane ? ParentToLocalPoint(t, parent.local) : WorldToLocalPoint(t, hit.world);
+    return hit;
 }
 
 // Walks a canvas tree from the top of the draw order down (children last to first, then the
 // parent) and stops at the first raycast target under the point.
-bool HitTree(const Transform* t, const Canvas& canvas, glm::vec2 screen, RaycastResult& out) {
+bool HitTree(const Transform* t, const Canvas& canvas, const Canvas::Ray& ray, const PlaneHit& parentHit,
+             RaycastResult& out) {
     const GameObject* o = t->gameObject();
     if (!o->activeInHierarchy()) return false;
-    if (const RectMask* mask = o->GetComponent<RectMask>(); mask && mask->isActiveAndEnabled()) {
-        glm::vec2 local;
-        const RectTransform* r = RectTransform::Of(o);
-        if (r && !Inside(canvas, *r, screen, local)) return false;  // clipped away
-    }
+    const UiParts* parts = UiParts::Of(o);
+    const PlaneHit hit = HitPlane(*t, ray, parentHit);
+    const bool inRect = hit.valid && parts && parts->rect && parts->rect->rect().Contains(glm::vec2(hit.local));
+    if (parts && parts->mask && parts->rect && parts->mask->isActiveAndEnabled() && !inRect) return false;  // clipped
+
     const std::vector<Transform*>& children = t->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        const Canvas* nested = (*it)->gameObject()->GetComponent<Canvas>();
-        if (nested && nested != &canvas) continue;  // a canvas of its own, tested on its own
-        if (HitTree(*it, canvas, screen, out)) return true;
+        const UiParts* child = UiParts::Of((*it)->gameObject());
+        if (child && child->canvas && child->canvas != &canvas) continue;  // a canvas of its own, tested on its own
+        if (HitTree(*it, canvas, ray, hit, out)) return true;
     }
-    const std::vector<Graphic*> graphics = o->GetComponents<Graphic>();
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+    if (!inRect) return false;
+    for (auto it = parts->graphics.rbegin(); it != parts->graphics.rend(); ++it) {
         Graphic* g = *it;
-        if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
-        const RectTransform* r = g->rectTransform();
-        glm::vec2 local;
-        if (!r || !Inside(canvas, *r, screen, local) || !g->HitTest(local)) continue;
+        if (!g->raycastTarget || !g->isActiveAndEnabled() || !g->HitTest(glm::vec2(hit.local))) continue;
         out.gameObject = const_cast<GameObject*>(o);
         out.graphic = g;
         out.canvas = const_cast<Canvas*>(&canvas);
-        out.worldPosition = t->TransformPoint(glm::vec3(local, 0.0f));
+        out.worldPosition = hit.world;
         return true;
     }
     return false;
@@ -117,7 +132,7 @@ RaycastResult EventSystem::Raycast(glm::vec2 screen) {
     const std::vector<Canvas*> canvases = Canvas::ActiveInDrawOrder();
     RaycastResult result;
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
-        if (HitTree((*it)->transform(), **it, screen, result)) return result;
+        if (HitTree((*it)->transform(), **it, (*it)->ScreenPointToRay(screen), PlaneHit{}, result)) return result;
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiParts.h"
 
 void UiMesh::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color) {
     const auto base = static_cast<uint32_t>(vertices.size());
@@ -16,3 +17,6 @@ void UiMesh::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uv
 RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 Canvas* Graphic::canvas() const { return Canvas::Of(transform()); }
+
+void Graphic::Awake() { UiParts::Add(gameObject(), this); }
+void Graphic::OnDestroy() { UiParts::Remove(gameObject(), this); }

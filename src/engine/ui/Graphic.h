@@ -43,4 +43,8 @@ public:
     virtual bool HitTest(glm::vec2 /*local*/) const { return true; }
     // Appends this graphic's triangles to `mesh`.
     virtual void Populate(UiMesh& mesh) = 0;
+
+    // Subclasses that need these call the base first.
+    void Awake() override;
+    void OnDestroy() override;
 };

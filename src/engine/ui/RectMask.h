@@ -4,4 +4,8 @@
 
 #include "engine/Component.h"
 
-class RectMask : public BuiltinComponent {};
+class RectMask : public BuiltinComponent {
+public:
+    void Awake() override;
+    void OnDestroy() override;
+};

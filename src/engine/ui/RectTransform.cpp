@@ -2,9 +2,18 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/UiParts.h"
+
+namespace {
+// Grows with every change that can move or resize a rect anywhere; rects are cached against it.
+uint64_t layoutVersion = 1;
+}  // namespace
 
 glm::vec3 WorldToLocalPoint(const Transform& t, glm::vec3 world) {
-    const glm::vec3 inParent = t.parent() ? WorldToLocalPoint(*t.parent(), world) : world;
+    return ParentToLocalPoint(t, t.parent() ? WorldToLocalPoint(*t.parent(), world) : world);
+}
+
+glm::vec3 ParentToLocalPoint(const Transform& t, glm::vec3 inParent) {
     const glm::vec3 unrotated = glm::inverse(t.localRotation()) * (inParent - t.localPosition());
     const glm::vec3 scale = t.localScale();
     auto divide = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
@@ -12,7 +21,19 @@ glm::vec3 WorldToLocalPoint(const Transform& t, glm::vec3 world) {
 }
 
 RectTransform* RectTransform::Of(const GameObject* object) {
-    return object ? object->GetComponent<RectTransform>() : nullptr;
+    if (!object) return nullptr;
+    if (const UiParts* parts = UiParts::Of(object); parts && parts->rect) return parts->rect;
+    return object->GetComponent<RectTransform>();  // one that has not woken yet
+}
+
+void RectTransform::Awake() {
+    UiParts::Add(gameObject(), this);
+    ++layoutVersion;
+}
+
+void RectTransform::OnDestroy() {
+    UiParts::Remove(gameObject(), this);
+    ++layoutVersion;
 }
 
 RectTransform* RectTransform::Create(std::string name, Transform* parent) {
@@ -72,6 +93,7 @@ template <typename Change>
 void RectTransform::ChangeLayout(Change change) {
     SyncTree();
     change();
+    ++layoutVersion;
     ApplyTree();
 }
 
@@ -149,8 +171,12 @@ void RectTransform::FillParent() {
 }
 
 Rect RectTransform::rect() const {
-    const glm::vec2 size = ParentSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    if (rectVersion_ != layoutVersion) {
+        const glm::vec2 size = ParentSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
+        rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+        rectVersion_ = layoutVersion;
+    }
+    return rect_;
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -173,6 +199,7 @@ void RectTransform::OnTransformParentChanged() {
     const Transform* parent = transform()->parent();
     if (synced_ && parent == knownParent_) return;  // an ancestor moved: the layout is unchanged
     knownParent_ = parent;
+    ++layoutVersion;
     if (synced_ && transform()->localPosition() == written_) {
         // The local values were kept: keep anchoredPosition, as placed in the new parent.
         ApplyTree();

@@ -14,6 +14,7 @@
 // an empty rect at its origin.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -28,6 +29,8 @@ class Transform;
 // instead of to infinity. UI elements are flattened that way (the pop-in animation scales z
 // to 0), and their x and y must still be found.
 glm::vec3 WorldToLocalPoint(const Transform& t, glm::vec3 world);
+// One level of that: a point of the parent's space in `t`'s.
+glm::vec3 ParentToLocalPoint(const Transform& t, glm::vec3 inParent);
 
 class RectTransform final : public BuiltinComponent {
 public:
@@ -70,6 +73,9 @@ public:
     // A new active UI object under `parent`: a GameObject with a RectTransform.
     static RectTransform* Create(std::string name, Transform* parent);
 
+    void Awake() override;
+    void OnDestroy() override;
+
 protected:
     void OnTransformParentChanged() override;
 
@@ -91,6 +97,8 @@ private:
     mutable glm::vec2 anchoredPosition_{0.0f};
     mutable glm::vec3 written_{0.0f};  // the local position last written or read
     mutable bool synced_ = false;
+    mutable Rect rect_{};                // rect() as of layout version rectVersion_
+    mutable uint64_t rectVersion_ = 0;
     mutable const Transform* knownParent_ = nullptr;
     bool drivenByCanvas_ = false;  // a canvas root: the canvas places it, not the anchors
 };

@@ -149,11 +149,12 @@ TEST(SoundBank, EverySoundHasTheShapeOfWhatItNames) {
 
 TEST(SoundBank, RegisteredSoundsLoadByTheGamesPathOnceAndKeepTheirLength) {
     SoundBank::Register();
+    AudioClip::PrepareAll();  // made on other threads: the same samples
     AudioClip* bang = AudioClip::Load("Sounds\\bang_0");
     ASSERT_NE(bang, nullptr);
     EXPECT_EQ(bang->name(), "bang_0");
     EXPECT_EQ(AudioClip::Load("Sounds/bang_0"), bang);
-    EXPECT_FLOAT_EQ(bang->length(), static_cast<float>(SoundBank::Make("bang_0").size()) / 44100.0f);
+    EXPECT_EQ(bang->samples(), SoundBank::Make("bang_0"));
     for (const std::string& name : SoundBank::Names()) EXPECT_NE(AudioClip::Load("Sounds\\" + name), nullptr) << name;
 }
 

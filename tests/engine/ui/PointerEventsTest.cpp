@@ -124,6 +124,32 @@ TEST_F(PointerEvents, ControlsOnAPanelFlattenedOrShrunkByThePopInAnimation) {
     }
 }
 
+TEST_F(PointerEvents, ControlsBuiltInactiveOrInAnyOrderTakeHitsUntilDestroyed) {
+    // Built under an inactive root, as a template is, with the image added before the rect.
+    GameObject* group = GameObject::Create("group", root());
+    group->SetActive(false);
+    GameObject* late = GameObject::Create("late", group->transform());
+    late->AddComponent<UiImage>();
+    late->AddComponent<PointerRecorder>()->journal = &journal;
+    RectTransform* rect = late->AddComponent<RectTransform>();
+    rect->SetSizeDelta({100, 100});
+    rect->SetAnchoredPosition({-600, 350});
+    const glm::vec2 at = OnScreen(rect);
+    Touch(1, PointerAction::Down, at);
+    Touch(1, PointerAction::Up, at);
+    EXPECT_TRUE(journal.empty());
+    group->SetActive(true);
+    Touch(1, PointerAction::Down, at);
+    Touch(1, PointerAction::Up, at);
+    EXPECT_EQ(journal, (std::vector<std::string>{"late.down", "late.up", "late.click"}));
+    Destroy(late->GetComponent<UiImage>());
+    Frame();
+    journal.clear();
+    Touch(1, PointerAction::Down, at);
+    Touch(1, PointerAction::Up, at);
+    EXPECT_TRUE(journal.empty());
+}
+
 TEST_F(PointerEvents, AControlHiddenByItsOwnPressGetsNoReleaseOrClick) {
     // Events go only to active objects.
     struct HideOnPress : Component, IPointerDownHandler {
