@@ -43,6 +43,8 @@ public:
     virtual bool HitTest(glm::vec2 /*local*/) const { return true; }
     // Appends this graphic's triangles to `mesh`.
     virtual void Populate(UiMesh& mesh) = 0;
+    // Whether its uvs are in the font atlas (else it is drawn untextured, white × colour).
+    virtual bool usesFontAtlas() const { return false; }
 
     // Subclasses that need these call the base first.
     void Awake() override;

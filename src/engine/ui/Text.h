@@ -22,6 +22,7 @@ public:
     float preferredHeight() { return layout().preferredHeight; }
 
     void Populate(UiMesh& mesh) override;
+    bool usesFontAtlas() const override { return true; }
 
 private:
     TextSettings Settings() const;
