@@ -13,6 +13,8 @@ namespace {
 uint64_t lastChangeStamp = 0;
 
 float SafeDivide(float a, float b) { return b == 0.0f ? a : a / b; }
+// a / scale, with a zero scale mapping everything to 0.
+float SafeInverseScale(float a, float scale) { return scale == 0.0f ? 0.0f : a / scale; }
 }  // namespace
 
 void Transform::Invalidate() {
@@ -124,8 +126,12 @@ glm::vec3 Transform::TransformPoint(glm::vec3 point) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 point) const {
-    UpdateWorld();
-    return glm::vec3(glm::inverse(localToWorld_) * glm::vec4(point, 1.0f));
+    // Undone level by level (translate, rotate, scale) rather than through a matrix inverse, so
+    // that a zero scale (a panel popping in from nothing) maps to 0 instead of NaN.
+    glm::vec3 p = parent_ ? parent_->InverseTransformPoint(point) : point;
+    p = glm::inverse(localRotation_) * (p - localPosition_);
+    return {SafeInverseScale(p.x, localScale_.x), SafeInverseScale(p.y, localScale_.y),
+            SafeInverseScale(p.z, localScale_.z)};
 }
 
 glm::vec3 Transform::TransformDirection(glm::vec3 direction) const { return rotation() * direction; }
@@ -144,7 +150,13 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return localToWorld_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    const glm::vec3 inverseScale(SafeInverseScale(1.0f, localScale_.x), SafeInverseScale(1.0f, localScale_.y),
+                                 SafeInverseScale(1.0f, localScale_.z));
+    const glm::mat4 local = glm::scale(glm::mat4(1.0f), inverseScale) * glm::mat4_cast(glm::inverse(localRotation_)) *
+                            glm::translate(glm::mat4(1.0f), -localPosition_);
+    return parent_ ? local * parent_->worldToLocalMatrix() : local;
+}
 
 std::vector<Transform*>& Transform::siblings() const {
     return parent_ ? parent_->children_ : World::Current().roots_;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "engine/Log.h"
 #include "engine/Scenes.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/MainThread.h"
 
 namespace {
 World* currentWorld = nullptr;
@@ -26,6 +29,8 @@ struct World::RoutineState {
 World::World() : previous_(currentWorld) {
     currentWorld = this;
     Time::Reset();
+    Input::Reset();
+    MainThread::Clear();
     physics_ = std::make_unique<PhysicsWorld>();
 }
 
@@ -226,11 +231,13 @@ void World::RunPendingStarts() {
 // ---------------------------------------------------------------------------------------------
 // Frame
 
-void World::Frame(float realDelta) {
-    Time::unscaledDeltaTime_ = realDelta;
+void World::Frame(double realDelta) {
+    // Sums are kept in double so that a fixed step adds up exactly enough for scripts and waits.
+    const double scaled = std::min(realDelta, static_cast<double>(Time::maximumDeltaTime_)) * Time::timeScale_;
+    Time::unscaledDeltaTime_ = static_cast<float>(realDelta);
     Time::unscaledTime_ += realDelta;
-    Time::deltaTime_ = std::min(realDelta, Time::maximumDeltaTime_) * Time::timeScale_;
-    Time::time_ += Time::deltaTime_;
+    Time::deltaTime_ = static_cast<float>(scaled);
+    Time::time_ += scaled;
     ++Time::frameCount_;
 
     for (auto& load : loads_) {
@@ -241,8 +248,14 @@ void World::Frame(float realDelta) {
         }
     }
 
+    // Input first: this frame's touches, keys and UI pointer events, then what platform
+    // services posted for the main thread.
+    Input::NewFrame();
+    MainThread::RunDue();
+
     RunPendingStarts();
-    fixedAccumulator_ += Time::deltaTime_;
+    physicsMs_ = 0.0;
+    fixedAccumulator_ += scaled;
     while (fixedAccumulator_ + kTimeTolerance >= Time::fixedDeltaTime_) {
         fixedAccumulator_ -= Time::fixedDeltaTime_;
         RunFixedStep();
@@ -258,8 +271,10 @@ void World::RunFixedStep() {
     Time::inFixedStep_ = true;
     RunPendingStarts();
     RunList(FixedList, &Component::FixedUpdate);
+    const auto begin = std::chrono::steady_clock::now();
     physics_->Simulate(Time::fixedDeltaTime_);
     physics_->DispatchEvents();
+    physicsMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     Time::inFixedStep_ = false;
 }
 

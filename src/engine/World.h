@@ -2,8 +2,9 @@
 // order, runs the timed routines, carries out destruction and swaps scenes.
 //
 // Frame order (Frame + EndFrame):
-//   pending Start calls -> fixed steps due (each: Start calls, FixedUpdate, simulate, contacts,
-//   triggers, joint breaks) -> Update -> routines whose waits are over -> LateUpdate ->
+//   input (touches, keys, UI pointer events) and main-thread callbacks -> pending Start calls
+//   -> fixed steps due (each: Start calls, FixedUpdate, simulate, contacts, triggers, joint
+//   breaks) -> Update -> routines whose waits are over -> LateUpdate ->
 //   [the app renders here] -> delayed and deferred destruction -> scene activation.
 #pragma once
 
@@ -36,9 +37,9 @@ public:
 
     // Advances one frame by `realDelta` seconds of real time. Rendering goes between Frame and
     // EndFrame; Step does both halves for callers that do not render.
-    void Frame(float realDelta);
+    void Frame(double realDelta);
     void EndFrame();
-    void Step(float realDelta) {
+    void Step(double realDelta) {
         Frame(realDelta);
         EndFrame();
     }
@@ -64,6 +65,8 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
     PhysicsWorld& physics() { return *physics_; }
+    // Milliseconds the fixed steps of the last frame spent simulating and delivering events.
+    double physicsMsLastFrame() const { return physicsMs_; }
     // A parentless object created inactive (templates are built under one).
     GameObject* NewInactiveRoot(std::string name);
 
@@ -119,6 +122,7 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
     double fixedAccumulator_ = 0.0;
+    double physicsMs_ = 0.0;
     std::string sceneName_;
     std::string pendingScene_;
     std::vector<std::shared_ptr<AsyncOperation>> loads_;

@@ -1,0 +1,170 @@
+#include "app/App.h"
+
+#include <GLES3/gl3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "app/FrameStats.h"
+#include "app/ScriptRunner.h"
+#include "content/sounds/SoundBank.h"
+#include "engine/Automation.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/Scenes.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/RewardedAds.h"
+#include "engine/ui/UiAutomation.h"
+#include "frame/GameData.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0.0;
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+void RegisterStateKeys(const FrameStats& stats) {
+    StateKeys::Register("app", [&stats](nlohmann::json& state) {
+        World& world = World::Current();
+        state["scene"] = world.sceneName();
+        state["frame"] = Time::frameCount();
+        state["time"] = Time::time();
+        state["timeScale"] = Time::timeScale();
+        state["objects"] = {{"total", world.objectCount()}, {"active", world.activeObjectCount()}};
+        state["memory"] = {{"rssMB", ResidentMegabytes()}};
+        state["fps"] = stats.fps();
+        state["errors"] = Debug::ErrorCount();
+        state["openedURL"] = Application::lastOpenedURL();
+        state["frameMs"] = {{"logic", stats.meanLogicMs()},
+                            {"physics", stats.meanPhysicsMs()},
+                            {"render", stats.meanRenderMs()}};
+        state["perf"]["frameP50"] = stats.framePercentile(50);
+        state["perf"]["frameP99"] = stats.framePercentile(99);
+        state["perf"]["physicsP50"] = stats.physicsPercentile(50);
+        state["perf"]["physicsP99"] = stats.physicsPercentile(99);
+    });
+}
+
+void DrawFrame() {
+    glViewport(0, 0, Display::width(), Display::height());
+    glClearColor(0.46f, 0.62f, 0.78f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+}  // namespace
+
+int RunApp(const Options& options) {
+    Random::InitState(options.seed);
+    // Content data first: a bad file stops the game before anything (the saves above all) is touched.
+    std::string dataError;
+    if (!GameData::Load(options.contentDir.empty() ? RUBBLE_DATA_DIR : options.contentDir, dataError)) {
+        std::fprintf(stderr, "rubble: the content data cannot be loaded:\n  %s\n", dataError.c_str());
+        return 1;
+    }
+    const DisplayMode mode = options.noRender  ? DisplayMode::NoRender
+                             : options.headless ? DisplayMode::Headless
+                                                : DisplayMode::Window;
+    if (!Display::Open(mode, options.width, options.height)) {
+        if (mode == DisplayMode::Window)
+            std::fprintf(stderr, "No window could be opened. To run without a display, add --headless.\n");
+        return 1;
+    }
+    Preferences::Open(options.dataDir);
+    Audio::Open(options.mute, mode != DisplayMode::Window);
+    SoundBank::Register();
+    AudioClip::PrepareAll();
+    AdService::Configure(options.adFill, options.adDelay);
+    Application::SetInternetReachability(options.offline ? NetworkReachability::NotReachable
+                                                         : NetworkReachability::ReachableViaLocalAreaNetwork);
+
+    ScriptRunner::RegisterBuiltins();
+    UiAutomation::RegisterCommands();
+    ScriptRunner script;
+    if (!options.script.empty()) {
+        std::string error;
+        if (!script.Load(options.script, error)) {
+            Debug::LogError(error);
+            return 2;
+        }
+    }
+
+    int exitCode = 0;
+    {
+        World world;
+        FrameStats stats;
+        RegisterStateKeys(stats);
+        AdService::RegisterStateKeys();
+
+        const std::string firstScene = options.scene.empty() ? "Menu" : options.scene;
+        if (Scenes::Find(firstScene)) {
+            world.LoadScene(firstScene);
+            world.EndFrame();
+        } else if (!options.scene.empty()) {
+            Debug::LogError("There is no scene named '" + options.scene + "'");
+            return 2;
+        }
+
+        const auto start = Clock::now();
+        auto last = start;
+        std::string sceneSeen = world.sceneName();
+        for (long frame = 0;; ++frame) {
+            if (options.frames >= 0 && frame >= options.frames) break;
+            if (options.seconds >= 0.0 && Time::unscaledTime() + 1e-9 >= options.seconds) break;
+            if (!Application::PumpEvents(world)) break;
+            if (!options.script.empty()) {
+                script.Tick();
+                if (script.done()) {
+                    exitCode = script.exitCode();
+                    break;
+                }
+            }
+
+            const auto now = Clock::now();
+            const double delta =
+                options.fixedDt > 0.0 ? options.fixedDt : std::chrono::duration<double>(now - last).count();
+            last = now;
+
+            const auto frameBegin = Clock::now();
+            world.Frame(delta);
+            const auto renderBegin = Clock::now();
+            if (Display::renders()) DrawFrame();
+            const auto renderEnd = Clock::now();
+            world.EndFrame();
+            Display::Present();
+            const auto frameEnd = Clock::now();
+
+            if (world.sceneName() != sceneSeen) {
+                sceneSeen = world.sceneName();
+                stats.Restart();
+            }
+            stats.Add({Milliseconds(frameEnd - frameBegin), world.physicsMsLastFrame(),
+                       Milliseconds(renderEnd - renderBegin), Time::unscaledTime()});
+
+            if (mode == DisplayMode::Window && Application::targetFrameRate() > 0) {
+                const auto budget = std::chrono::duration<double>(1.0 / Application::targetFrameRate());
+                std::this_thread::sleep_until(frameBegin + std::chrono::duration_cast<Clock::duration>(budget));
+            }
+        }
+
+        if (!options.dump.empty() && !WriteStateFile(options.dump) && exitCode == 0) exitCode = 1;
+        world.SendApplicationQuit();
+    }
+    Audio::Close();
+    Preferences::Close();
+    Display::Close();
+    return exitCode;
+}

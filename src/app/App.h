@@ -1,0 +1,9 @@
+// App: runs the game from a command line: opens the display, loads content, then loops
+// frames in a window, headless, or without rendering, under an optional script.
+#pragma once
+
+#include "app/Options.h"
+
+// Returns the process exit code: 0 done, 1 could not start, 2 bad script line, 3 failed
+// expectation.
+int RunApp(const Options& options);

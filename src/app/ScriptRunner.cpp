@@ -1,0 +1,161 @@
+#include "app/ScriptRunner.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/platform/Application.h"
+
+namespace {
+std::vector<std::string> SplitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// Compares a state value with the expected text; the text is read as the value's own type.
+bool Compare(const nlohmann::json& actual, const std::string& op, const std::string& expected, std::string& error) {
+    if (actual.is_number()) {
+        ScriptLine probe;
+        probe.words = {"", expected};
+        const auto number = probe.number_arg(0);
+        if (!number) {
+            error = "'" + expected + "' is not a number";
+            return false;
+        }
+        const double a = actual.get<double>(), b = *number;
+        if (op == "==") return a == b;
+        if (op == "!=") return a != b;
+        if (op == "<") return a < b;
+        if (op == "<=") return a <= b;
+        if (op == ">") return a > b;
+        if (op == ">=") return a >= b;
+    } else if (actual.is_boolean() || actual.is_string()) {
+        const std::string a = actual.is_boolean() ? (actual.get<bool>() ? "true" : "false") : actual.get<std::string>();
+        if (op == "==") return a == expected;
+        if (op == "!=") return a != expected;
+        error = "only == and != compare text";
+        return false;
+    } else {
+        error = "the value is not a number, text or true/false";
+        return false;
+    }
+    error = "unknown comparison '" + op + "' (== != < <= > >=)";
+    return false;
+}
+}  // namespace
+
+bool WriteStateFile(const std::string& path) {
+    std::ofstream out(path);
+    if (!out) {
+        Debug::LogError("Cannot write the state to " + path);
+        return false;
+    }
+    out << StateKeys::Build().dump(2) << "\n";
+    return static_cast<bool>(out);
+}
+
+void ScriptRunner::RegisterBuiltins() {
+    ScriptCommands::Register("wait", "wait SECONDS", [](const ScriptLine& line) {
+        const auto seconds = line.number_arg(0);
+        if (line.argCount() != 1 || !seconds || *seconds < 0) return ScriptResult::Fail("wait needs seconds");
+        return ScriptResult::WaitSeconds(*seconds);
+    });
+    ScriptCommands::Register("frames", "frames COUNT", [](const ScriptLine& line) {
+        const auto frames = line.number_arg(0);
+        if (line.argCount() != 1 || !frames || *frames < 0) return ScriptResult::Fail("frames needs a count");
+        return ScriptResult::WaitFrames(static_cast<int>(*frames));
+    });
+    ScriptCommands::Register("dump", "dump FILE", [](const ScriptLine& line) {
+        if (line.argCount() != 1) return ScriptResult::Fail("dump needs a file");
+        return WriteStateFile(line.arg(0)) ? ScriptResult::Next() : ScriptResult::Fail("cannot write " + line.arg(0));
+    });
+    ScriptCommands::Register("quit", "quit", [](const ScriptLine&) { return ScriptResult::Quit(); });
+    ScriptCommands::Register("expect", "expect KEY OP VALUE", [](const ScriptLine& line) {
+        if (line.argCount() != 3) return ScriptResult::Fail("expect needs KEY OP VALUE");
+        const nlohmann::json state = StateKeys::Build();
+        nlohmann::json scratch;
+        const nlohmann::json* value = StateKeys::Lookup(state, line.arg(0), scratch);
+        if (!value) return ScriptResult::Fail("expect: the state has no key '" + line.arg(0) + "'", 3);
+        std::string error;
+        if (Compare(*value, line.arg(1), line.arg(2), error)) return ScriptResult::Next();
+        if (!error.empty()) return ScriptResult::Fail("expect: " + error);
+        return ScriptResult::Fail("expectation failed: " + line.arg(0) + " is " + value->dump(), 3);
+    });
+}
+
+bool ScriptRunner::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    LoadText(text.str(), path);
+    return true;
+}
+
+void ScriptRunner::LoadText(const std::string& text, const std::string& name) {
+    name_ = name;
+    lines_.clear();
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string raw; std::getline(in, raw);) {
+        ++number;
+        const std::string code = raw.substr(0, raw.find('#'));
+        std::vector<std::string> words = SplitWords(code);
+        if (words.empty()) continue;
+        lines_.push_back({number, raw, std::move(words)});
+    }
+    next_ = 0;
+    done_ = false;
+    exitCode_ = 0;
+}
+
+bool ScriptRunner::Waiting() {
+    if (framesLeft_ > 0) {
+        --framesLeft_;
+        return true;
+    }
+    if (resumeAt_ >= 0.0) {
+        if (Time::unscaledTime() + 1e-6 < resumeAt_) return true;
+        resumeAt_ = -1.0;
+    }
+    if (until_) {
+        if (!until_()) return true;
+        until_ = nullptr;
+    }
+    return false;
+}
+
+void ScriptRunner::Finish(int code, std::string message) {
+    done_ = true;
+    exitCode_ = code;
+    failure_ = std::move(message);
+    if (!failure_.empty()) Debug::LogError(failure_);
+}
+
+void ScriptRunner::Tick() {
+    if (done_ || Waiting()) return;
+    while (next_ < lines_.size()) {
+        const ScriptLine& line = lines_[next_++];
+        const std::string where = name_ + ":" + std::to_string(line.number) + ": ";
+        const ScriptCommands::Entry* command = ScriptCommands::Find(line.words[0]);
+        if (!command) return Finish(2, where + "unknown command '" + line.words[0] + "'");
+        ScriptResult result = command->handler(line);
+        switch (result.kind) {
+            case ScriptResult::Kind::Next: continue;
+            case ScriptResult::Kind::WaitFrames: framesLeft_ = static_cast<int>(result.amount); break;
+            case ScriptResult::Kind::WaitSeconds: resumeAt_ = Time::unscaledTime() + result.amount; break;
+            case ScriptResult::Kind::WaitUntil: until_ = std::move(result.until); break;
+            case ScriptResult::Kind::Quit: return Finish(0);
+            case ScriptResult::Kind::Fail:
+                return Finish(result.exitCode, where + result.message + "  [" + command->usage + "]");
+        }
+        if (Waiting()) return;
+    }
+    Finish(0);
+}

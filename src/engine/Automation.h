@@ -1,0 +1,73 @@
+// The automation interface: the script commands a test or benchmark can run, and the state
+// keys it can read back. Subsystems register their own commands and keys here; the app's
+// script runner and state dump use them.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// One line of a script, split into words.
+struct ScriptLine {
+    int number = 0;
+    std::string text;
+    std::vector<std::string> words;
+
+    size_t argCount() const { return words.empty() ? 0 : words.size() - 1; }
+    const std::string& arg(size_t i) const { return words.at(i + 1); }
+    // Argument i as a number, or nothing when it is missing or not a number.
+    std::optional<double> number_arg(size_t i) const;
+};
+
+// What a command asks of the runner.
+struct ScriptResult {
+    enum class Kind { Next, WaitFrames, WaitSeconds, WaitUntil, Quit, Fail };
+    Kind kind = Kind::Next;
+    double amount = 0.0;
+    int exitCode = 0;
+    std::string message;
+    std::function<bool()> until;
+
+    static ScriptResult Next() { return {}; }
+    static ScriptResult WaitFrames(int frames) { return {Kind::WaitFrames, static_cast<double>(frames)}; }
+    static ScriptResult WaitSeconds(double seconds) { return {Kind::WaitSeconds, seconds}; }
+    // Runs the next line once `done` holds (tested once a frame), e.g. after a press and release.
+    static ScriptResult WaitUntil(std::function<bool()> done) {
+        ScriptResult r{Kind::WaitUntil};
+        r.until = std::move(done);
+        return r;
+    }
+    static ScriptResult Quit() { return {Kind::Quit}; }
+    // exit code 2: the line cannot be carried out; 3: an expectation failed.
+    static ScriptResult Fail(std::string message, int exitCode = 2) {
+        ScriptResult r{Kind::Fail};
+        r.exitCode = exitCode;
+        r.message = std::move(message);
+        return r;
+    }
+};
+
+class ScriptCommands {
+public:
+    using Handler = std::function<ScriptResult(const ScriptLine&)>;
+    static void Register(std::string name, std::string usage, Handler handler);
+    struct Entry {
+        std::string usage;
+        Handler handler;
+    };
+    static const Entry* Find(const std::string& name);
+    static std::vector<std::string> Names();
+};
+
+class StateKeys {
+public:
+    using Writer = std::function<void(nlohmann::json& state)>;
+    // Writers run in registration order; each adds its keys to the state object.
+    static void Register(std::string owner, Writer writer);
+    static nlohmann::json Build();
+    // The value at a dotted path ("weapons.BombTsar.amount", "panels.0", "panels.length").
+    static const nlohmann::json* Lookup(const nlohmann::json& state, const std::string& path, nlohmann::json& scratch);
+};

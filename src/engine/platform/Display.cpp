@@ -1,0 +1,70 @@
+#include "engine/platform/Display.h"
+
+#include <SDL.h>
+
+#include "engine/Log.h"
+
+bool Display::Open(DisplayMode mode, int width, int height, const std::string& title) {
+    Close();
+    mode_ = mode;
+    width_ = width;
+    height_ = height;
+    if (mode == DisplayMode::NoRender) {
+        opened_ = true;
+        return true;
+    }
+    if (mode == DisplayMode::Headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Debug::LogError(std::string("The video system could not start: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (mode == DisplayMode::Window) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window_) {
+        Debug::LogError(std::string("The window could not be opened: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        Debug::LogError(std::string("No OpenGL ES 3.0 context: ") + SDL_GetError());
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    float ddpi = 0.0f;
+    dpi_ = (mode == DisplayMode::Window && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0) ? ddpi : 0.0f;
+    opened_ = true;
+    return true;
+}
+
+void Display::Close() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    context_ = nullptr;
+    window_ = nullptr;
+    opened_ = false;
+}
+
+void Display::Resized(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    width_ = width;
+    height_ = height;
+}
+
+void Display::SetVSync(bool on) {
+    if (context_) SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void Display::Present() {
+    if (window_ && mode_ == DisplayMode::Window) SDL_GL_SwapWindow(window_);
+}

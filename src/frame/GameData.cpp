@@ -1,0 +1,92 @@
+#include "frame/GameData.h"
+
+#include <filesystem>
+#include <set>
+
+#include "engine/DataFile.h"
+
+namespace {
+void ReadWeapons(const std::string& path, WeaponDataHub& hub) {
+    DataFile file(path);
+    const DataNode root = file.root();
+    root.AllowOnly({"weapons"});
+    const DataNode weapons = root["weapons"];
+    for (const std::string& key : weapons.Keys())
+        if (!Enums::ParseWeapon(key)) weapons[key].Fail("unknown weapon (the weapons are BombSmall1x ... MeteorRain)");
+    for (Enums::Weapon type : Enums::AllWeapons()) {
+        const DataNode w = weapons[std::string(Enums::Name(type))];
+        w.AllowOnly({"name", "isPlaneDelivery", "isTriple", "price", "starsToUnlock", "tryItReward", "aimSize", "asset"});
+        WeaponData& data = hub.Get(type);
+        data.type = type;
+        data.name = w["name"].String();
+        data.isPlaneDelivery = w["isPlaneDelivery"].Bool();
+        data.isTriple = w["isTriple"].Bool();
+        data.price = w["price"].Int(0);
+        data.starsToUnlock = w["starsToUnlock"].Int(0);
+        data.tryItReward = w["tryItReward"].Int(0);
+        data.aimSize = w["aimSize"].Float(0.01, 1000.0);
+        data.asset = TemplateRef(w["asset"].String());
+    }
+}
+
+CityData::Area ReadArea(const DataNode& node, bool withLock) {
+    if (withLock) {
+        node.AllowOnly({"isLocked", "xMin", "xMax", "zMin", "zMax"});
+    } else {
+        node.AllowOnly({"xMin", "xMax", "zMin", "zMax"});
+    }
+    CityData::Area area;
+    area.isLocked = withLock && node["isLocked"].Bool();
+    area.xMin = node["xMin"].Float();
+    area.xMax = node["xMax"].Float();
+    area.zMin = node["zMin"].Float();
+    area.zMax = node["zMax"].Float();
+    if (!(area.xMin < area.xMax)) node["xMax"].Fail("must be greater than xMin");
+    if (!(area.zMin < area.zMax)) node["zMax"].Fail("must be greater than zMin");
+    return area;
+}
+
+void ReadCity(const std::string& path, CityData& city) {
+    DataFile file(path);
+    const DataNode root = file.root();
+    // "layout" and "camStart" belong to the city builder, which reads this file itself.
+    root.AllowOnly({"name", "camLim", "lockedAreas", "camStart", "layout"});
+    city.name = root["name"].String();
+    city.camLim = ReadArea(root["camLim"], false);
+    city.lockedAreas.clear();
+    for (const DataNode& area : root["lockedAreas"].Array()) city.lockedAreas.push_back(ReadArea(area, true));
+}
+
+void ReadCities(const std::string& dataDir, CityDataHub& hub) {
+    namespace fs = std::filesystem;
+    const std::string path = (fs::path(dataDir) / "cities.json").string();
+    DataFile file(path);
+    const DataNode root = file.root();
+    root.AllowOnly({"city_0", "city_1"});
+    ReadCity((fs::path(dataDir) / root["city_0"].String()).string(), hub.city_0);
+    ReadCity((fs::path(dataDir) / root["city_1"].String()).string(), hub.city_1);
+    if (hub.city_0.name == hub.city_1.name) root["city_1"].Fail("both cities are named '" + hub.city_0.name + "'");
+}
+}  // namespace
+
+GameData& GameData::Ins() {
+    static GameData data;
+    return data;
+}
+
+void GameData::Read(const std::string& dataDir, GameData& into) {
+    ReadWeapons((std::filesystem::path(dataDir) / "weapons.json").string(), into.weaponDataHub);
+    ReadCities(dataDir, into.cityDataHub);
+}
+
+bool GameData::Load(const std::string& dataDir, std::string& error) {
+    GameData staged = Ins();  // keeps the references the content has already filled in
+    try {
+        Read(dataDir, staged);
+    } catch (const DataError& e) {
+        error = e.what();
+        return false;
+    }
+    Ins() = std::move(staged);
+    return true;
+}

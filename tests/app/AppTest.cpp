@@ -1,0 +1,96 @@
+// The command line and whole runs of the app without rendering.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "app/Options.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+TEST(OptionsTest, ParsesTheAutomationFlagsAndRefusesBadOnes) {
+    const ParsedOptions good = ParseOptions({"--headless", "--scene", "Bayport", "--difficulty", "Hard", "--seed", "42",
+                                             "--fixed-dt", "0.02", "--frames", "10", "--size", "800x600", "--mute"});
+    ASSERT_TRUE(good.error.empty()) << good.error;
+    EXPECT_TRUE(good.options.headless);
+    EXPECT_EQ(good.options.scene, "Bayport");
+    EXPECT_EQ(good.options.difficulty, Enums::DifficultLevel::Hard);
+    EXPECT_EQ(good.options.seed, 42u);
+    EXPECT_DOUBLE_EQ(good.options.fixedDt, 0.02);
+    EXPECT_EQ(good.options.frames, 10);
+    EXPECT_EQ(good.options.width, 800);
+    EXPECT_TRUE(ParseOptions({"--no-render"}).options.headless);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--difficulty", "Impossible"}, {"--fixed-dt", "0"}, {"--frames", "-1"},
+        {"--size", "800"},              {"--seed"},          {"--what"},
+    };
+    for (const auto& args : bad) EXPECT_FALSE(ParseOptions(args).error.empty()) << args[0];
+}
+
+class AppRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("rubble-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        options.noRender = options.headless = true;
+        options.fixedDt = 0.02;
+        options.dataDir = (dir / "prefs").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    int RunScript(const std::string& text) {
+        std::ofstream(dir / "script.txt") << text;
+        options.script = (dir / "script.txt").string();
+        return RunApp(options);
+    }
+    fs::path dir;
+    Options options;
+};
+
+TEST_F(AppRun, DumpsTheStateAfterTheFrames) {
+    options.frames = 10;
+    options.dump = (dir / "state.json").string();
+    ASSERT_EQ(RunApp(options), 0);
+    std::ifstream in(options.dump);
+    const nlohmann::json state = nlohmann::json::parse(in);
+    EXPECT_EQ(state["frame"], 10);
+    EXPECT_NEAR(state["time"].get<double>(), 0.2, 1e-4);
+    for (const char* key : {"scene", "timeScale", "objects", "memory", "perf"}) EXPECT_TRUE(state.contains(key)) << key;
+}
+
+TEST_F(AppRun, ScriptExitCodes) {
+    struct Case {
+        const char* script;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"frames 5\nexpect frame == 5\nwait 1\nexpect time >= 1\nquit\nexpect frame == 0\n", 0},
+        {"frames 3\nexpect frame > 100\n", 3},
+        {"expect no.such.key == 1\n", 3},
+        {"frames many\n", 2},
+        {"# a comment\n\nexplode\n", 2},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(RunScript(c.script), c.exitCode) << c.script;
+    }
+}
+
+TEST_F(AppRun, BadContentStopsBeforeTheSavesAreTouched) {
+    fs::copy(RUBBLE_DATA_DIR, dir / "content", fs::copy_options::recursive);
+    std::ofstream(dir / "content" / "weapons.json") << "{\"weapons\": {}}";
+    options.contentDir = (dir / "content").string();
+    options.frames = 1;
+    EXPECT_EQ(RunApp(options), 1);
+    EXPECT_FALSE(fs::exists(dir / "prefs" / Preferences::kFileName));
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// Loading the content data, and the data assets' own rules.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "frame/GameData.h"
+
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json ReadJson(const fs::path& path) {
+    std::ifstream in(path);
+    return json::parse(in);
+}
+
+void WriteJson(const fs::path& path, const json& value) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << value.dump(2);
+}
+
+// A copy of the shipped data in a temporary folder, to break one thing at a time.
+class DataFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("rubble-data-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy(RUBBLE_DATA_DIR, dir, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string LoadError() {
+        std::string error;
+        GameData data;
+        try {
+            GameData::Read(dir.string(), data);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        return error;
+    }
+    fs::path dir;
+};
+
+TEST_F(DataFixture, ShippedDataLoads) {
+    GameData data;
+    GameData::Read(dir.string(), data);
+    EXPECT_EQ(data.weaponDataHub.bombTsar.type, Enums::Weapon::BombTsar);
+    EXPECT_EQ(data.weaponDataHub.MeteorShower.type, Enums::Weapon::MeteorRain);
+    EXPECT_TRUE(data.weaponDataHub.bombSmall3x.isTriple);
+    EXPECT_FALSE(data.cityDataHub.city_0.name.empty());
+    EXPECT_NE(data.cityDataHub.city_0.name, data.cityDataHub.city_1.name);
+    // The first weapon unlocks in minutes, the last in hours: targets grow along the order.
+    const auto order = data.weaponDataHub.GetWeaponArray();
+    for (size_t i = 1; i < order.size(); ++i) EXPECT_GT(order[i]->starsToUnlock, order[i - 1]->starsToUnlock);
+}
+
+TEST_F(DataFixture, EachKindOfBadDataNamesFileKeyAndProblem) {
+    struct Case {
+        const char* what;
+        std::function<void(json& weapons, json& city)> breakIt;
+        std::vector<std::string> expected;  // fragments of the message
+    };
+    const Case cases[] = {
+        {"missing key", [](json& w, json&) { w["weapons"]["BombTsar"].erase("price"); },
+         {"weapons.json", "weapons.BombTsar.price", "missing"}},
+        {"wrong type", [](json& w, json&) { w["weapons"]["BombNuclear"]["isTriple"] = "no"; },
+         {"weapons.json", "weapons.BombNuclear.isTriple", "true or false"}},
+        {"negative price", [](json& w, json&) { w["weapons"]["OrbitCannon"]["price"] = -5; },
+         {"weapons.OrbitCannon.price", "at least 0", "-5"}},
+        {"unknown weapon", [](json& w, json&) { w["weapons"]["BombHuge"] = w["weapons"]["BombTsar"]; },
+         {"weapons.BombHuge", "unknown weapon"}},
+        {"missing weapon", [](json& w, json&) { w["weapons"].erase("MeteorRain"); },
+         {"weapons.MeteorRain", "missing"}},
+        {"empty camera limits", [](json&, json& c) { c["camLim"]["xMax"] = c["camLim"]["xMin"]; },
+         {"bayport.json", "camLim.xMax", "greater than xMin"}},
+        {"unknown key", [](json&, json& c) { c["lockedArea"] = json::array(); },
+         {"bayport.json", "lockedArea", "unknown key"}},
+    };
+    const json weapons = ReadJson(dir / "weapons.json");
+    const json city = ReadJson(dir / "cities/bayport.json");
+    for (const Case& c : cases) {
+        json w = weapons, ct = city;
+        c.breakIt(w, ct);
+        WriteJson(dir / "weapons.json", w);
+        WriteJson(dir / "cities/bayport.json", ct);
+        const std::string error = LoadError();
+        for (const std::string& fragment : c.expected)
+            EXPECT_NE(error.find(fragment), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST_F(DataFixture, NotJsonOrMissingFileIsReported) {
+    std::ofstream(dir / "cities.json") << "{ \"city_0\": ";
+    EXPECT_NE(LoadError().find("cities.json: not valid JSON"), std::string::npos);
+    fs::remove(dir / "cities.json");
+    EXPECT_NE(LoadError().find("cities.json: cannot be read"), std::string::npos);
+}
+
+TEST_F(DataFixture, FailedLoadLeavesTheLoadedDataAlone) {
+    std::string error;
+    ASSERT_TRUE(GameData::Load(dir.string(), error)) << error;
+    GameData::Ins().weaponDataHub.bombLarge1x.amount = 3;  // run-time state
+    json w = ReadJson(dir / "weapons.json");
+    w["weapons"]["BombLarge1x"]["price"] = -1;
+    WriteJson(dir / "weapons.json", w);
+    EXPECT_FALSE(GameData::Load(dir.string(), error));
+    EXPECT_EQ(GameData::Ins().weaponDataHub.bombLarge1x.amount, 3);
+    EXPECT_GE(GameData::Ins().weaponDataHub.bombLarge1x.price, 0);
+}
+
+TEST(DataAssets, WeaponArrayOrderAndCityIndices) {
+    WeaponDataHub hub;
+    for (Enums::Weapon w : Enums::AllWeapons()) hub.Get(w).type = w;
+    std::vector<Enums::Weapon> order;
+    for (WeaponData* w : hub.GetWeaponArray()) order.push_back(w->type);
+    using W = Enums::Weapon;
+    EXPECT_EQ(order, (std::vector<W>{W::BombMedium1x, W::BombLarge1x, W::BombSmall3x, W::BombMedium3x, W::BombLarge3x,
+                                     W::OrbitCannon, W::BombAntimatter, W::BombNuclear, W::BombTsar, W::MeteorRain}));
+
+    CityDataHub cities;
+    cities.city_0.arrayIndex = cities.city_1.arrayIndex = 7;
+    auto array = cities.Array();
+    EXPECT_EQ(array[0], &cities.city_0);
+    EXPECT_EQ(cities.city_0.arrayIndex, 0);
+    EXPECT_EQ(cities.city_1.arrayIndex, 1);
+}
+
+TEST(DataAssets, EnumNamesRoundTrip) {
+    for (Enums::Weapon w : Enums::AllWeapons()) EXPECT_EQ(Enums::ParseWeapon(Enums::Name(w)), w);
+    EXPECT_EQ(Enums::Name(Enums::Weapon::BombTsar), "BombTsar");
+    EXPECT_FALSE(Enums::ParseWeapon("bombtsar").has_value());
+    EXPECT_EQ(Enums::ParseDifficultLevel("Hard"), Enums::DifficultLevel::Hard);
+}
+
+}  // namespace
