@@ -19,6 +19,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/audio/Audio.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
@@ -55,8 +56,11 @@ void RegisterStateKeys(const FrameStats& stats) {
                             {"render", stats.meanRenderMs()}};
         state["perf"]["frameP50"] = stats.framePercentile(50);
         state["perf"]["frameP99"] = stats.framePercentile(99);
-        state["perf"]["physicsP50"] = stats.physicsPercentile(50);
-        state["perf"]["physicsP99"] = stats.physicsPercentile(99);
+        // Per fixed step (a frame may run none or several), since the scene started.
+        const PhysicsStats physics = world.physics().stats();
+        state["perf"]["physicsP50"] = physics.stepP50Ms;
+        state["perf"]["physicsP99"] = physics.stepP99Ms;
+        state["physics"] = {{"bodies", physics.bodies}, {"awake", physics.awake}, {"kinematic", physics.kinematic}};
     });
 }
 
