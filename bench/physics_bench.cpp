@@ -261,6 +261,52 @@ void BM_StandingCityFrame(benchmark::State& state) {
     for (auto _ : state) scene.world.Step(kStep);
 }
 
+// Destroying every brick of a collapsed scene in one frame (debris clean-up, a scene unload).
+void BM_DestroyCollapsed(benchmark::State& state) {
+    LogCapture quiet;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<EngineScene>(static_cast<int>(state.range(0)));
+        scene->Blast();
+        for (int i = 0; i < kCollapseSteps; ++i) scene->world.Step(kStep);
+        for (Rigidbody* rb : scene->bodies) Destroy(rb->gameObject());
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        scene->world.EndFrame();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["ms"] = seconds * 1e3 / static_cast<double>(state.iterations());
+}
+
+// A standing city of kinematic bricks that a blast loosens: 200 bricks turn dynamic in each of
+// 20 steps (as damaged segments do), timed with the steps they fall in.
+void BM_LoosenKinematic(benchmark::State& state) {
+    LogCapture quiet;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<EngineScene>(static_cast<int>(state.range(0)), true);
+        for (int i = 0; i < 5; ++i) scene->world.Step(kStep);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        for (int step = 0; step < 20; ++step) {
+            for (int i = 0; i < 200; ++i) scene->bodies[static_cast<size_t>(step * 200 + i) % scene->bodies.size()]->SetIsKinematic(false);
+            scene->world.Step(kStep);
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["ms_per_step"] = seconds * 1e3 / 20 / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_LoosenKinematic)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DestroyCollapsed)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Collapse)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_OverlapSphere20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Raycast1000)->Unit(benchmark::kMicrosecond);

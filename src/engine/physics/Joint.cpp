@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 

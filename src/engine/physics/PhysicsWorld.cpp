@@ -18,6 +18,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TerrainCollider.h"
@@ -122,8 +123,7 @@ PhysicsWorld::PhysicsWorld() : previousActive_(activeWorld) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
     world_->setGravity(ToBt(gravity_));
     // Only awake objects get new boxes; whatever the engine moves by hand it updates itself.
     world_->setForceUpdateAllAabbs(false);
@@ -362,6 +362,36 @@ btVector3 ShapeInertia(const btCollisionShape& shape, float mass) {
 }
 }  // namespace
 
+// The centre of mass stays at the transform's origin; a compound's inertia sums its parts,
+// weighted by volume, about that origin (cross terms dropped).
+btVector3 PhysicsWorld::BodyInertia(const Rigidbody* rb) {
+    if (rb->solids_.empty()) return btVector3(1, 1, 1) * (rb->mass_ / 6.0f);
+    if (!rb->compound_) return ShapeInertia(*rb->body_->getCollisionShape(), rb->mass_);
+    std::vector<float> volumes;
+    float total = 0.0f;
+    for (const Collider* c : rb->solids_) {
+        btVector3 lo, hi;
+        c->shape_->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 extent = hi - lo;
+        volumes.push_back(std::max(extent.x() * extent.y() * extent.z(), 1e-9f));
+        total += volumes.back();
+    }
+    btVector3 inertia(0, 0, 0);
+    for (size_t i = 0; i < rb->solids_.size(); ++i) {
+        const Collider* c = rb->solids_[i];
+        const float m = rb->mass_ * volumes[i] / total;
+        const btMatrix3x3 r(ToBt(c->localRotation_));
+        const btVector3 own = ShapeInertia(*c->shape_, m);
+        const btVector3 p = ToBt(c->localPosition_);
+        for (int k = 0; k < 3; ++k) {
+            const btVector3 row = r.getRow(k);
+            inertia[k] += row.x() * row.x() * own.x() + row.y() * row.y() * own.y() + row.z() * row.z() * own.z() +
+                          m * (p.length2() - p[k] * p[k]);
+        }
+    }
+    return inertia;
+}
+
 void PhysicsWorld::AddBody(Rigidbody* rb) {
     btRigidBody* body = rb->body_.get();
     if (rb->inWorld_) RemoveBody(rb);
@@ -390,8 +420,6 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     }
     body->setCollisionShape(shape);
 
-    // Mass properties: the centre of mass stays at the transform's origin; a compound's inertia
-    // sums its parts, weighted by volume, about that origin (cross terms dropped).
     int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                                               btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     if (rb->isKinematic_) {
@@ -400,35 +428,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
         // as far as contacts go (it pushes and is never pushed).
         flags |= btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT;
     } else {
-        btVector3 inertia(0, 0, 0);
-        if (rb->solids_.empty()) {
-            inertia = btVector3(1, 1, 1) * (rb->mass_ / 6.0f);
-        } else if (!rb->compound_) {
-            inertia = ShapeInertia(*shape, rb->mass_);
-        } else {
-            std::vector<float> volumes;
-            float total = 0.0f;
-            for (Collider* c : rb->solids_) {
-                btVector3 lo, hi;
-                c->shape_->getAabb(btTransform::getIdentity(), lo, hi);
-                const btVector3 extent = hi - lo;
-                volumes.push_back(std::max(extent.x() * extent.y() * extent.z(), 1e-9f));
-                total += volumes.back();
-            }
-            for (size_t i = 0; i < rb->solids_.size(); ++i) {
-                const Collider* c = rb->solids_[i];
-                const float m = rb->mass_ * volumes[i] / total;
-                const btMatrix3x3 r(ToBt(c->localRotation_));
-                const btVector3 own = ShapeInertia(*c->shape_, m);
-                const btVector3 p = ToBt(c->localPosition_);
-                for (int k = 0; k < 3; ++k) {
-                    const btVector3 row = r.getRow(k);
-                    inertia[k] += row.x() * row.x() * own.x() + row.y() * row.y() * own.y() + row.z() * row.z() * own.z() +
-                                  m * (p.length2() - p[k] * p[k]);
-                }
-            }
-        }
-        body->setMassProps(rb->mass_, inertia);
+        body->setMassProps(rb->mass_, BodyInertia(rb));
     }
     bool customMaterial = false;
     for (Collider* c : rb->solids_) customMaterial |= c->material_ != nullptr;
@@ -460,6 +460,33 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     }
     for (Collider* c : rb->triggers_) AddObject(c);
     if (!rb->triggers_.empty()) TrackTriggerBody(rb);
+}
+
+// Kinematic to dynamic without leaving Bullet: leaving would cost two passes over every pair in
+// the world, and a blast frees hundreds of segments in one step. The body only gains pairs (with
+// its kinematic and static neighbours), which the broadphase finds when its box jumps.
+void PhysicsWorld::MakeDynamic(Rigidbody* rb) {
+    btRigidBody* body = rb->body_.get();
+    body->setCollisionFlags(body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT));
+    body->setMassProps(rb->mass_, BodyInertia(rb));
+    body->updateInertiaTensor();
+    world_->AddToSimulated(body);
+    rb->ApplyGravitySetting();
+    --kinematicBodies_;
+    if (rb->awakeKinematicSlot_ >= 0) {
+        awakeKinematics_[static_cast<size_t>(rb->awakeKinematicSlot_)] = nullptr;
+        rb->awakeKinematicSlot_ = -1;
+    }
+    rb->proxy_.kind = PhysicsProxy::Dynamic;
+    body->getBroadphaseHandle()->m_collisionFilterMask = rb->proxy_.FilterMask(rb->tag_);
+    for (Collider* c : rb->triggers_) {
+        c->proxy_.kind = PhysicsProxy::Dynamic;
+        if (c->objectInWorld_) c->object_->getBroadphaseHandle()->m_collisionFilterMask = c->proxy_.FilterMask(rb->tag_);
+    }
+    const btVector3 far(1e7f, 1e7f, 1e7f);
+    broadphase_->setAabb(body->getBroadphaseHandle(), far, far + btVector3(1, 1, 1), dispatcher_.get());
+    world_->updateSingleAabb(body);
+    body->activate(true);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {

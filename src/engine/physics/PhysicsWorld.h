@@ -34,7 +34,8 @@ class Rigidbody;
 class TerrainCollider;
 class Transform;
 struct PhysicsProxy;
-class btDiscreteDynamicsWorld;
+class DynamicsWorld;
+class btVector3;
 
 // Figures for the state dump: bodies in the simulation, how many of them are dynamic and awake
 // after the last step, how many are kinematic; and the step time percentiles, in milliseconds,
@@ -133,6 +134,8 @@ private:
     void FlushCollider(Collider* collider, uint8_t flags);
     void AddBody(Rigidbody* body);
     void RemoveBody(Rigidbody* body);
+    void MakeDynamic(Rigidbody* body);
+    static btVector3 BodyInertia(const Rigidbody* body);
     void AddObject(Collider* collider);
     void RemoveObject(Collider* collider);
     void PlaceTriggers(Rigidbody* body);
@@ -163,7 +166,7 @@ private:
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<DynamicsWorld> world_;
 
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers_ = true;

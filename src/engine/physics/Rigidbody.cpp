@@ -195,7 +195,11 @@ void Rigidbody::SetMass(float value) {
         return;
     }
     mass_ = value;
-    if (world_ && !isKinematic_) world_->MarkDirty(this, PhysicsWorld::Enter);
+    if (inWorld_ && !isKinematic_) {
+        body_->setMassProps(mass_, PhysicsWorld::BodyInertia(this));
+        body_->updateInertiaTensor();
+        ApplyGravitySetting();  // Bullet keeps gravity as a force, which scales with the mass
+    }
 }
 
 void Rigidbody::SetDrag(float value) {
@@ -223,7 +227,10 @@ void Rigidbody::SetIsKinematic(bool value) {
         body_->setAngularVelocity(btVector3(0, 0, 0));
     }
     body_->clearForces();
-    if (inWorld_) {
+    if (inWorld_ && !value) {
+        isKinematic_ = false;
+        world_->MakeDynamic(this);
+    } else if (inWorld_) {
         // Its pairs change kind (kinematic ones meet no static or kinematic neighbour), so the
         // body joins again now; queries right after see the new kind.
         world_->RemoveBody(this);

@@ -242,3 +242,26 @@ TEST_F(PhysicsTest, BadCallsAreRefusedAndChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A segment of a standing building comes loose: it meets its kinematic neighbours and the
+// ground at once (those pairs did not exist while it was kinematic) and rests on the ground.
+TEST_F(PhysicsTest, LoosenedSegmentMeetsItsNeighbours) {
+    Box("Ground", {0, -0.5f, 0}, BodyKind::None, {20, 1, 20});
+    Rigidbody* lower = Box("Lower", {0, 0.5f, 0}, BodyKind::Kinematic)->GetComponent<Rigidbody>();
+    Box("Side", {1.0f, 0.5f, 0}, BodyKind::Kinematic);
+    Steps(1);  // just placed: the broadphase still counts them as moving
+    ASSERT_TRUE(journal.empty());
+    lower->SetIsKinematic(false);
+    lower->SetUseGravity(false);  // stays where it is, touching both
+    Steps(2);
+    EXPECT_TRUE(Logged("Lower.Collision(Ground)"));
+    EXPECT_TRUE(Logged("Lower.Collision(Side)"));
+    EXPECT_EQ(world.physics().stats().kinematic, 1);
+    lower->SetUseGravity(true);
+    Steps(50);
+    EXPECT_NEAR(lower->position().y, 0.5f, 0.02f);
+}
+
+}  // namespace
