@@ -265,3 +265,50 @@ TEST_F(PhysicsTest, LoosenedSegmentMeetsItsNeighbours) {
 }
 
 }  // namespace
+
+namespace {
+
+// A car slides on wheels of a frictionless material; cleared, the wheels grip and it stops.
+TEST_F(PhysicsTest, MaterialSetAndClearedChangesGrip) {
+    Box("Road", {0, -0.5f, 0}, BodyKind::None, {200, 1, 20});
+    GameObject* car = Box("Car", {0, 0.5f, 0}, BodyKind::Dynamic, {2, 1, 1});
+    auto ice = std::make_shared<PhysicMaterial>();
+    ice->dynamicFriction = ice->staticFriction = 0.0f;
+    ice->frictionCombine = PhysicMaterialCombine::Minimum;
+    auto* wheels = car->GetComponent<BoxCollider>();
+    wheels->SetMaterial(ice);
+    Rigidbody* rb = car->GetComponent<Rigidbody>();
+    Steps(5);
+    rb->SetVelocity({8, 0, 0});
+    Steps(25);
+    EXPECT_NEAR(rb->velocity().x, 8.0f, 0.05f);
+    wheels->SetMaterial(nullptr);
+    EXPECT_EQ(wheels->material(), nullptr);
+    Steps(100);  // 0.6 × g slows it by about 6 m/s every second
+    EXPECT_NEAR(rb->velocity().x, 0.0f, 0.05f);
+}
+
+// A collider leaving a compound leaves the body with the rest; bounds follow the shape.
+TEST_F(PhysicsTest, CompoundLosesAPartAtRunTime) {
+    GameObject* plane = GameObject::Create("Plane");
+    plane->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* wing = GameObject::Create("Wing", plane->transform());
+    wing->transform()->SetLocalPosition({3, 0, 0});
+    auto* wingBox = wing->AddComponent<BoxCollider>();
+    wingBox->SetSize({4, 0.2f, 1});
+    plane->AddComponent<SphereCollider>();
+    Steps(1);
+    const Bounds b = wingBox->bounds();
+    EXPECT_NEAR(b.min().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(b.max().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(b.size().y, 0.2f, 1e-4f);
+    EXPECT_TRUE(Physics::Raycast({4, 5, 0}, {0, -1, 0}));
+    Destroy(wingBox);
+    Steps(1);
+    EXPECT_FALSE(Physics::Raycast({4, 5, 0}, {0, -1, 0}));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody, plane->GetComponent<Rigidbody>());
+}
+
+}  // namespace
