@@ -173,11 +173,18 @@ bool Collider::inSimulation() const {
     return attached_->inWorld_ && (!isTrigger_ || objectInWorld_);
 }
 
+Rigidbody* Collider::FindBody() const {
+    for (const GameObject* o = gameObject(); o; o = o->parentObject())
+        for (Rigidbody* body : o->GetComponents<Rigidbody>())
+            if (!body->dying_) return body;
+    return nullptr;
+}
+
 void Collider::OnEnable() {
     world_ = &World::Current().physics();
     id_ = world_->NextColliderId();
     transform()->AddPoseWatcher();
-    if (Rigidbody* body = gameObject()->GetComponentInParent<Rigidbody>()) {
+    if (Rigidbody* body = FindBody()) {
         body->Attach(this);
     } else {
         world_->MarkDirty(this, PhysicsWorld::Enter);
@@ -211,8 +218,7 @@ void Collider::OnLayerChanged() {
 void Collider::OnTransformParentChanged() {
     if (!world_) return;
     // The nearest body may be another one now.
-    Rigidbody* body = gameObject()->GetComponentInParent<Rigidbody>();
-    if (body == attached_) return;
+    if (FindBody() == attached_) return;
     OnDisable();
     OnEnable();
 }

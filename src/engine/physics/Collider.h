@@ -69,6 +69,7 @@ private:
     friend class Physics;
 
     bool inSimulation() const;
+    Rigidbody* FindBody() const;  // the nearest body up the parent chain that is not going away
     btTransform ShapeWorldTransform() const;
     // Signed distance from `point` to the shape (negative inside), looking no further than
     // `reach` for meshes and terrains.

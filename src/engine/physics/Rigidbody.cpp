@@ -79,43 +79,34 @@ void Rigidbody::OnDisable() {
     world_ = nullptr;
 }
 
-void Rigidbody::OnDestroy() { ReleaseColliders(true); }
+void Rigidbody::OnDestroy() {
+    dying_ = true;
+    ReleaseColliders();
+}
 
 void Rigidbody::CollectColliders() {
     // Colliders below that enabled before this body did are static (or belong to a body further
     // up) until now.
     for (Collider* c : gameObject()->GetComponentsInChildren<Collider>()) {
         if (!c->world_ || c->attached_ == this) continue;
-        if (c->gameObject()->GetComponentInParent<Rigidbody>() != this) continue;
+        if (c->FindBody() != this) continue;
         c->OnDisable();
         c->OnEnable();
     }
 }
 
-void Rigidbody::ReleaseColliders(bool rehome) {
+void Rigidbody::ReleaseColliders() {
     std::vector<Collider*> colliders = solids_;
     colliders.insert(colliders.end(), triggers_.begin(), triggers_.end());
     for (Collider* c : colliders) {
         // Colliders going down with their objects leave by themselves; the others fall back to
         // the next body up, or become static.
-        const bool staying = rehome && c->world_ && c->gameObject()->activeInHierarchy() && !c->gameObject()->destroyPending();
+        const bool staying = c->world_ && c->gameObject()->activeInHierarchy() && !c->gameObject()->destroyPending();
         if (c->world_) c->OnDisable();
         std::erase(solids_, c);
         std::erase(triggers_, c);
         c->attached_ = nullptr;
-        if (!staying) continue;
-        c->world_ = &World::Current().physics();
-        c->id_ = c->world_->NextColliderId();
-        c->transform()->AddPoseWatcher();
-        Rigidbody* next = nullptr;
-        for (GameObject* o = c->gameObject(); o && !next; o = o->parentObject())
-            for (Rigidbody* rb : o->GetComponents<Rigidbody>())
-                if (rb != this) next = rb;
-        if (next) {
-            next->Attach(c);
-        } else {
-            c->world_->MarkDirty(c, PhysicsWorld::Enter);
-        }
+        if (staying) c->OnEnable();
     }
 }
 
@@ -151,10 +142,6 @@ void Rigidbody::Detach(Collider* c) {
 void Rigidbody::OnTransformChanged() {
     if (!world_ || world_->writing_ == transform()) return;
     world_->MarkDirty(this, PhysicsWorld::Pose);
-}
-
-void Rigidbody::OnTransformParentChanged() {
-    // Colliders re-home themselves; the body itself just keeps its world pose.
 }
 
 // ---------------------------------------------------------------------------------------------

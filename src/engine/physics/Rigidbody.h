@@ -84,7 +84,6 @@ public:
 
 protected:
     void OnTransformChanged() override;
-    void OnTransformParentChanged() override;
 
 private:
     friend class PhysicsWorld;
@@ -94,7 +93,6 @@ private:
     friend struct BodyMotion;
 
     bool Refuse(const char* call, glm::vec3 value) const;
-    bool simulated() const { return inWorld_; }
     // Registered and dynamic; brings a body enabled this frame into Bullet first, so that forces
     // given right after AddComponent use its real mass.
     bool dynamic();
@@ -103,7 +101,7 @@ private:
     void Attach(Collider* collider);
     void Detach(Collider* collider);
     void CollectColliders();
-    void ReleaseColliders(bool rehome);
+    void ReleaseColliders();
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
@@ -111,6 +109,7 @@ private:
     float maxAngularVelocity_ = 7.0f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    bool dying_ = false;  // OnDestroy has run: colliders look for another body
 
     PhysicsWorld* world_ = nullptr;  // set while enabled on an active object
     bool inWorld_ = false;           // added to Bullet
