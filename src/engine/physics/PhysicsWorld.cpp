@@ -787,7 +787,7 @@ void PhysicsWorld::CollectEvents() {
         const uint64_t key = PairTable::Key(c0->id_, c1->id_);
         PairTable::Slot& slot = pairs_.Find(key);
         if (slot.stamp == step_) {  // another manifold of the same pair: merge it
-            if (!trigger && slot.value >= 0) AddContacts(events_[static_cast<size_t>(slot.value)], m, flipped);
+            if (!trigger && slot.value >= 0) newContacts_.push_back({static_cast<uint32_t>(slot.value), &m, flipped});
             continue;
         }
         bool continuing = slot.stamp != 0 && slot.stamp + 1 == step_;
@@ -797,7 +797,8 @@ void PhysicsWorld::CollectEvents() {
         Collider* a = flipped ? c1 : c0;
         Collider* b = flipped ? c0 : c1;
         if (trigger) {
-            if (continuing && slot.value >= 0 && static_cast<size_t>(slot.value) < triggerPairs_.size()) {
+            if (continuing && slot.value >= 0 && static_cast<size_t>(slot.value) < triggerPairs_.size() &&
+                triggerPairs_[static_cast<size_t>(slot.value)].key == key) {
                 triggerPairs_[static_cast<size_t>(slot.value)].lastSeen = step_;
                 continue;
             }
@@ -815,8 +816,18 @@ void PhysicsWorld::CollectEvents() {
         event.key = key;
         event.a = a;
         event.b = b;
-        event.firstContact = static_cast<uint32_t>(contacts_.size());
-        AddContacts(event, m, flipped);
+        newContacts_.push_back({static_cast<uint32_t>(slot.value), &m, flipped});
+    }
+    // The points of each new contact, its manifolds together.
+    std::stable_sort(newContacts_.begin(), newContacts_.end(),
+                     [](const NewContact& x, const NewContact& y) { return x.event < y.event; });
+    for (size_t i = 0; i < newContacts_.size(); ++i) {
+        Event& event = events_[newContacts_[i].event];
+        if (event.contactCount == 0) event.firstContact = static_cast<uint32_t>(contacts_.size());
+        AddContacts(event, *newContacts_[i].manifold, newContacts_[i].flipped);
+    }
+    newContacts_.clear();
+    for (Event& event : events_) {
         // Velocities after the solve, less what this contact changed, approximate the approach.
         auto preVelocity = [](const Collider* c, glm::vec3 impulse) {
             const Rigidbody* rb = c->attachedRigidbody();
@@ -824,7 +835,7 @@ void PhysicsWorld::CollectEvents() {
             const btRigidBody& body = *rb->body_;
             return ToGlm(body.getLinearVelocity()) - impulse * body.getInvMass();
         };
-        event.relativeVelocity = preVelocity(b, -event.impulse) - preVelocity(a, event.impulse);
+        event.relativeVelocity = preVelocity(event.b.get(), -event.impulse) - preVelocity(event.a.get(), event.impulse);
     }
     std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
 

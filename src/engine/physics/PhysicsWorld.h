@@ -117,6 +117,11 @@ private:
         Collider* rawB;
         uint32_t lastSeen;
     };
+    struct NewContact {  // a manifold of a contact that began this step
+        uint32_t event;
+        const btPersistentManifold* manifold;
+        bool flipped;
+    };
     struct JointBreak {
         Ref<Joint> joint;
         float force;
@@ -199,6 +204,7 @@ private:
     std::vector<TriggerPair> triggerPairs_;
     std::vector<Event> events_;
     std::vector<Contact> contacts_;
+    std::vector<NewContact> newContacts_;
     std::vector<JointBreak> breaks_;
     std::vector<size_t> triggerScratch_;
     Collision collisionScratch_;
