@@ -787,7 +787,8 @@ void PhysicsWorld::CollectEvents() {
         const uint64_t key = PairTable::Key(c0->id_, c1->id_);
         PairTable::Slot& slot = pairs_.Find(key);
         if (slot.stamp == step_) {  // another manifold of the same pair: merge it
-            if (!trigger && slot.value >= 0) newContacts_.push_back({static_cast<uint32_t>(slot.value), &m, flipped});
+            if (!trigger && slot.value >= 0)
+                newContacts_.push_back({static_cast<uint32_t>(slot.value), static_cast<uint32_t>(newContacts_.size()), &m, flipped});
             continue;
         }
         bool continuing = slot.stamp != 0 && slot.stamp + 1 == step_;
@@ -816,11 +817,12 @@ void PhysicsWorld::CollectEvents() {
         event.key = key;
         event.a = a;
         event.b = b;
-        newContacts_.push_back({static_cast<uint32_t>(slot.value), &m, flipped});
+        newContacts_.push_back({static_cast<uint32_t>(slot.value), static_cast<uint32_t>(newContacts_.size()), &m, flipped});
     }
     // The points of each new contact, its manifolds together.
-    std::stable_sort(newContacts_.begin(), newContacts_.end(),
-                     [](const NewContact& x, const NewContact& y) { return x.event < y.event; });
+    std::sort(newContacts_.begin(), newContacts_.end(), [](const NewContact& x, const NewContact& y) {
+        return x.event != y.event ? x.event < y.event : x.order < y.order;
+    });
     for (size_t i = 0; i < newContacts_.size(); ++i) {
         Event& event = events_[newContacts_[i].event];
         if (event.contactCount == 0) event.firstContact = static_cast<uint32_t>(contacts_.size());

@@ -119,6 +119,7 @@ private:
     };
     struct NewContact {  // a manifold of a contact that began this step
         uint32_t event;
+        uint32_t order;  // as found, so that merged points keep a repeatable order
         const btPersistentManifold* manifold;
         bool flipped;
     };
