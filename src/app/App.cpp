@@ -9,6 +9,7 @@
 
 #include "app/FrameStats.h"
 #include "app/ScriptRunner.h"
+#include "content/sounds/SoundBank.h"
 #include "engine/Automation.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -17,8 +18,13 @@
 #include "engine/Scenes.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/audio/Audio.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/RewardedAds.h"
+#include "engine/ui/UiAutomation.h"
 #include "frame/GameData.h"
 
 namespace {
@@ -44,13 +50,17 @@ void RegisterStateKeys(const FrameStats& stats) {
         state["memory"] = {{"rssMB", ResidentMegabytes()}};
         state["fps"] = stats.fps();
         state["errors"] = Debug::ErrorCount();
+        state["openedURL"] = Application::lastOpenedURL();
         state["frameMs"] = {{"logic", stats.meanLogicMs()},
                             {"physics", stats.meanPhysicsMs()},
                             {"render", stats.meanRenderMs()}};
         state["perf"]["frameP50"] = stats.framePercentile(50);
         state["perf"]["frameP99"] = stats.framePercentile(99);
-        state["perf"]["physicsP50"] = stats.physicsPercentile(50);
-        state["perf"]["physicsP99"] = stats.physicsPercentile(99);
+        // Per fixed step (a frame may run none or several), since the scene started.
+        const PhysicsStats physics = world.physics().stats();
+        state["perf"]["physicsP50"] = physics.stepP50Ms;
+        state["perf"]["physicsP99"] = physics.stepP99Ms;
+        state["physics"] = {{"bodies", physics.bodies}, {"awake", physics.awake}, {"kinematic", physics.kinematic}};
     });
 }
 
@@ -78,8 +88,15 @@ int RunApp(const Options& options) {
         return 1;
     }
     Preferences::Open(options.dataDir);
+    Audio::Open(options.mute, mode != DisplayMode::Window);
+    SoundBank::Register();
+    AudioClip::PrepareAll();
+    AdService::Configure(options.adFill, options.adDelay);
+    Application::SetInternetReachability(options.offline ? NetworkReachability::NotReachable
+                                                         : NetworkReachability::ReachableViaLocalAreaNetwork);
 
     ScriptRunner::RegisterBuiltins();
+    UiAutomation::RegisterCommands();
     ScriptRunner script;
     if (!options.script.empty()) {
         std::string error;
@@ -94,6 +111,7 @@ int RunApp(const Options& options) {
         World world;
         FrameStats stats;
         RegisterStateKeys(stats);
+        AdService::RegisterStateKeys();
 
         const std::string firstScene = options.scene.empty() ? "Menu" : options.scene;
         if (Scenes::Find(firstScene)) {
@@ -149,6 +167,7 @@ int RunApp(const Options& options) {
         if (!options.dump.empty() && !WriteStateFile(options.dump) && exitCode == 0) exitCode = 1;
         world.SendApplicationQuit();
     }
+    Audio::Close();
     Preferences::Close();
     Display::Close();
     return exitCode;
