@@ -1,7 +1,5 @@
 #include "app/App.h"
 
-#include <GLES3/gl3.h>
-
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +17,9 @@
 #include "engine/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Shader.h"
 #include "frame/GameData.h"
 
 namespace {
@@ -54,10 +55,23 @@ void RegisterStateKeys(const FrameStats& stats) {
     });
 }
 
-void DrawFrame() {
-    glViewport(0, 0, Display::width(), Display::height());
-    glClearColor(0.46f, 0.62f, 0.78f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+// The renderer's figures for the state dump, and the script's screenshot command (it saves
+// the last finished frame, the one the player sees when the line runs).
+void RegisterRenderAutomation() {
+    StateKeys::Register("render", [](nlohmann::json& state) {
+        const RenderStats& s = Renderer::lastFrameStats();
+        state["render"] = {{"drawCalls", s.drawCalls},
+                           {"instances", s.instances},
+                           {"particles", s.particles},
+                           {"triangles", s.triangles},
+                           {"shadowDrawCalls", s.shadowDrawCalls}};
+    });
+    ScriptCommands::Register("screenshot", "screenshot FILE", [](const ScriptLine& line) {
+        if (line.argCount() != 1) return ScriptResult::Fail("screenshot needs a file");
+        if (!Display::renders()) return ScriptResult::Fail("screenshot needs rendering (not --no-render)");
+        return ScreenCapture::CaptureScreenshot(line.arg(0)) ? ScriptResult::Next()
+                                                             : ScriptResult::Fail("cannot write " + line.arg(0));
+    });
 }
 }  // namespace
 
@@ -78,8 +92,10 @@ int RunApp(const Options& options) {
         return 1;
     }
     Preferences::Open(options.dataDir);
+    Shader::SetSourceFolder((options.contentDir.empty() ? std::string(RUBBLE_DATA_DIR) : options.contentDir) + "/shaders");
 
     ScriptRunner::RegisterBuiltins();
+    RegisterRenderAutomation();
     ScriptRunner script;
     if (!options.script.empty()) {
         std::string error;
@@ -127,7 +143,7 @@ int RunApp(const Options& options) {
             const auto frameBegin = Clock::now();
             world.Frame(delta);
             const auto renderBegin = Clock::now();
-            if (Display::renders()) DrawFrame();
+            if (Display::renders()) Renderer::RenderFrame();
             const auto renderEnd = Clock::now();
             world.EndFrame();
             Display::Present();
@@ -147,9 +163,12 @@ int RunApp(const Options& options) {
         }
 
         if (!options.dump.empty() && !WriteStateFile(options.dump) && exitCode == 0) exitCode = 1;
+        if (!options.screenshot.empty() && !ScreenCapture::CaptureScreenshot(options.screenshot) && exitCode == 0)
+            exitCode = 1;
         world.SendApplicationQuit();
     }
     Preferences::Close();
+    Renderer::Shutdown();
     Display::Close();
     return exitCode;
 }

@@ -39,6 +39,7 @@ bool Display::Open(DisplayMode mode, int width, int height, const std::string& t
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    ++contextGeneration_;
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     float ddpi = 0.0f;
     dpi_ = (mode == DisplayMode::Window && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0) ? ddpi : 0.0f;
