@@ -172,8 +172,9 @@ std::vector<Shader::Definition> ParseFile(const std::string& text, const std::st
     std::istringstream in(text);
     int number = 0;
     bool bad = false;
+    bool atEnd = false;  // problems of the whole file name no line
     auto complain = [&](const std::string& problem) {
-        Debug::LogError("Shader file " + file + ":" + std::to_string(number) + ": " + problem);
+        Debug::LogError("Shader file " + file + (atEnd ? "" : ":" + std::to_string(number)) + ": " + problem);
         bad = true;
     };
     for (std::string line; std::getline(in, line);) {
@@ -207,6 +208,7 @@ std::vector<Shader::Definition> ParseFile(const std::string& text, const std::st
             *section += line + "\n";
         }
     }
+    atEnd = true;
     if (shaders.empty()) complain("no #shader line");
     if (vertex.empty() || fragment.empty()) complain("a shader needs a #vertex and a #fragment part");
     if (bad) return {};

@@ -63,12 +63,25 @@ GameObject* RenderTest::AddBox(const MaterialPtr& material, glm::vec3 position, 
     return object;
 }
 
-void RenderTest::ExpectFrameMatchesGolden(const std::string& name) {
+std::vector<uint8_t> RenderTest::RenderPixels() {
     Renderer::RenderFrame();
     int width = 0, height = 0;
-    const std::vector<uint8_t> pixels = Renderer::ReadFramePixels(width, height);
-    ASSERT_EQ(width, kWidth);
-    ASSERT_EQ(height, kHeight);
+    std::vector<uint8_t> pixels = Renderer::ReadFramePixels(width, height);
+    EXPECT_EQ(width, kWidth);
+    EXPECT_EQ(height, kHeight);
+    return pixels;
+}
+
+glm::ivec4 RenderTest::PixelAt(const std::vector<uint8_t>& pixels, int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+    if (i + 3 >= pixels.size()) return glm::ivec4(-1);
+    return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+}
+
+void RenderTest::ExpectFrameMatchesGolden(const std::string& name) {
+    const std::vector<uint8_t> pixels = RenderPixels();
+    const int width = kWidth, height = kHeight;
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * height * 4);
     const std::filesystem::path golden = GoldenFolder() / (name + ".png");
     if (!std::filesystem::exists(golden)) {
         std::filesystem::create_directories(golden.parent_path());

@@ -29,6 +29,11 @@ protected:
     Light* AddSun(float pitch, float yaw, LightShadows shadows = LightShadows::None);
     GameObject* AddBox(const MaterialPtr& material, glm::vec3 position, glm::vec3 size, glm::vec3 euler = glm::vec3(0.0f));
 
+    // Renders a frame and returns its pixels (RGBA, row 0 at the top).
+    std::vector<uint8_t> RenderPixels();
+    // The pixel at (x, y) from the top-left corner.
+    static glm::ivec4 PixelAt(const std::vector<uint8_t>& pixels, int x, int y);
+
     // Renders a frame and compares it with tests/engine/render/golden/<name>.png. A missing
     // golden is written and the test fails saying so (delete a golden to make it anew).
     void ExpectFrameMatchesGolden(const std::string& name);
