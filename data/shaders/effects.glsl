@@ -56,14 +56,22 @@ void main() {
     vec3 color = mix(behind, tint.rgb, tint.a * rim * rim) + _EmissionColor.rgb * rim;
     fragColor = vec4(color, 1.0);
 #else
+    // Small ripples on the swells break the sun's reflection into glints.
+    vec2 p = v_World.xz;
+    float t = _Time.x;
+    vec2 ripple = vec2(sin(p.x * 1.7 + p.y * 0.6 + t * 2.1) + sin(p.x * 3.13 - p.y * 2.31 - t * 2.9) * 0.5 +
+                           sin(p.x * 0.53 - p.y * 1.37 + t * 0.7) * 0.7,
+                       sin(p.y * 1.9 - p.x * 0.4 + t * 1.7) + sin(p.y * 2.77 + p.x * 3.29 + t * 3.3) * 0.5 +
+                           sin(p.y * 0.61 + p.x * 1.11 - t * 0.9) * 0.7);
+    vec3 rn = normalize(n + vec3(ripple.x, 0.0, ripple.y) * 0.035);
     // Deep colour looking down, shallow colour and the sky towards the horizon.
     vec3 water = mix(_ShallowColor.rgb, v_Color.rgb, facing);
-    float fresnel = pow(1.0 - facing, 4.0);
-    vec3 color = LitColor(water, n, v_World, 0.0, 1.0);
+    float fresnel = pow(1.0 - max(dot(rn, toCamera), 0.0), 4.0);
+    vec3 color = LitColor(water, rn, v_World, 0.0, 1.0);
     color = mix(color, _AmbientSky.rgb * 1.2, fresnel * 0.6);
     if (_SunDir.w > 0.5) {
         vec3 h = normalize(_SunDir.xyz + toCamera);
-        color += _SunColor.rgb * pow(max(dot(n, h), 0.0), 180.0) * 1.5;
+        color += _SunColor.rgb * pow(max(dot(rn, h), 0.0), 900.0) * 0.9;
     }
     fragColor = vec4(ApplyFog(color, v_World), 1.0);
 #endif

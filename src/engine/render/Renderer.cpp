@@ -167,7 +167,8 @@ struct State {
     Renderer::PassId nextPassId = 1;
     RenderView overlayView;
     GLuint overlayTarget = 0;
-    std::shared_ptr<RenderTexture> grab;
+    std::shared_ptr<RenderTexture> grab;               // the opaque scene, for distortion
+    std::vector<std::shared_ptr<RenderTexture>> grabChain;  // GrabFrame's copies, full size, 1/2, 1/4...
     MaterialPtr sky;
     MeshPtr skyTriangle;
     uint64_t frames = 0;
@@ -633,18 +634,33 @@ void Renderer::DrawGeometry(const Material& material, const GpuVertex* vertices,
     s.stats.triangles += static_cast<int>(indexCount / 3);
 }
 
-RenderTexturePtr Renderer::GrabFrame() {
+RenderTexturePtr Renderer::GrabFrame(int downsample) {
     State& s = S();
     if (!Gl::Ready() || !s.frame) return nullptr;
     GLint current = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &current);
-    const glm::ivec2 size(s.frame->width(), s.frame->height());
-    auto copy = std::make_shared<RenderTexture>(size.x, size.y, false);
-    copy->name = "grab";
-    if (!copy->framebuffer()) return nullptr;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(current));
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy->framebuffer());
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Halving one step at a time averages every pixel (a single scaled copy would skip most).
+    int steps = 0;
+    while ((2 << steps) <= downsample && steps < 5) ++steps;
+    GLuint source = static_cast<GLuint>(current);
+    glm::ivec2 size(s.frame->width(), s.frame->height());
+    RenderTexturePtr copy;
+    for (int step = 0; step <= steps; ++step) {
+        const glm::ivec2 next = step == 0 ? size : glm::max(size / 2, glm::ivec2(1));
+        if (s.grabChain.size() <= static_cast<size_t>(step)) s.grabChain.resize(static_cast<size_t>(step) + 1);
+        RenderTexturePtr& level = s.grabChain[static_cast<size_t>(step)];
+        if (!level || level->width() != next.x || level->height() != next.y) {
+            level = std::make_shared<RenderTexture>(next.x, next.y, false);
+            level->name = "grab";
+        }
+        if (!level->framebuffer()) return nullptr;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, level->framebuffer());
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, next.x, next.y, GL_COLOR_BUFFER_BIT, step == 0 ? GL_NEAREST : GL_LINEAR);
+        source = level->framebuffer();
+        size = next;
+        copy = level;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(current));
     return copy;
 }

@@ -18,7 +18,8 @@
 //                               now through the current view, e.g. 3D objects and particles
 //                               under a panel; keep them off the main camera's cullingMask.
 //   QuadBatch (QuadBatch.h)     textured, coloured quads in batches, with a material.
-//   GrabFrame()                 a copy of what the frame holds so far (for the blur layer).
+//   GrabFrame(downsample)       a copy of what the frame holds so far, at 1/1, 1/2, 1/4...
+//                               of its size (for the blur layer: "UI/Blur" over a 1/4 copy).
 // Textures for the UI come from Texture::FromPixels / SetPixels; screen captures from
 // ScreenCapture.h.
 #pragma once
@@ -62,7 +63,8 @@ public:
     // `vertices`) with a material through the current view.
     static void DrawGeometry(const Material& material, const GpuVertex* vertices, size_t vertexCount,
                              const uint32_t* indices, size_t indexCount, Texture* mainTexture = nullptr);
-    static RenderTexturePtr GrabFrame();
+    // The copy is the renderer's own and is overwritten by the next grab of the same size.
+    static RenderTexturePtr GrabFrame(int downsample = 1);
 
     // The finished frame (what the screen shows), for captures; null before the first frame.
     static RenderTexture* frameTexture();

@@ -140,6 +140,36 @@ TEST_F(ParticleTest, InactiveSystemsStandStillAndUnscaledOnesRunWhilePaused) {
     EXPECT_TRUE(hidden->isPlaying());
 }
 
+TEST_F(ParticleTest, SystemsScaleWithTheirHierarchyUnlessAskedNotTo) {
+    // Still particles on the shell of a unit sphere, under a parent scaled three times.
+    GameObject* panel = GameObject::Create("panel");
+    panel->transform()->SetLocalScale(glm::vec3(3.0f));
+    struct Case {
+        ParticleSystemScalingMode mode;
+        ParticleSystemSimulationSpace space;
+        float reach;  // world units from the centre to the edge of the particles' bounds
+    };
+    for (const Case& c : {Case{ParticleSystemScalingMode::Hierarchy, ParticleSystemSimulationSpace::World, 3.0f * 1.1f},
+                          Case{ParticleSystemScalingMode::Hierarchy, ParticleSystemSimulationSpace::Local, 3.0f * 1.1f},
+                          Case{ParticleSystemScalingMode::Local, ParticleSystemSimulationSpace::World, 1.1f}}) {
+        ParticleSystem* ps = MakeSystem(5.0f, true, 5.0f, 0.0f);
+        ps->transform()->SetParent(panel->transform(), false);
+        ps->main.scalingMode = c.mode;
+        ps->main.simulationSpace = c.space;
+        ps->main.startSpeed = 0.0f;
+        ps->main.startSize = 0.1f;
+        ps->shape.shapeType = ParticleSystemShapeType::Sphere;
+        ps->shape.radiusThickness = 0.0f;
+        ps->emission.bursts = {{0.0f, 200}};
+        Run(0.1f);
+        ASSERT_EQ(ps->particleCount(), 200);
+        const glm::vec3 extents = ps->bounds().extents;
+        EXPECT_NEAR(std::max({extents.x, extents.y, extents.z}), c.reach, 0.1f * c.reach)
+            << static_cast<int>(c.mode) << "/" << static_cast<int>(c.space);
+        DestroyImmediate(ps->gameObject());
+    }
+}
+
 TEST_F(ParticleTest, BurstsEmitAtTheirTime) {
     ParticleSystem* ps = MakeSystem(2.0f, true, 5.0f, 0.0f);
     ps->emission.bursts = {{0.5f, 30}, {1.0f, 5, 3, 0.2f}};

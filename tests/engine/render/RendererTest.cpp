@@ -147,6 +147,8 @@ TEST_F(RenderTest, OverlaysDrawMeshesThroughACameraOverTheCity) {
     const Renderer::PassId id = Renderer::AddOverlayPass([&] {
         RenderTexturePtr behind = Renderer::GrabFrame();
         EXPECT_TRUE(behind && behind->width() == kWidth);
+        RenderTexturePtr quarter = Renderer::GrabFrame(4);
+        EXPECT_TRUE(quarter && quarter->width() == kWidth / 4 && quarter->height() == kHeight / 4);
         Renderer::SetView(*ui);
         Renderer::ClearDepth();
         Renderer::DrawMesh(Primitives::Cube(), *red, glm::translate(glm::mat4(1.0f), glm::vec3(500, 0, 0)));
