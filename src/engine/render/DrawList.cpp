@@ -194,7 +194,7 @@ void DrawList::Account(RenderStats& stats, const DrawItem& head) const {
             break;
         case DrawKind::Terrain:
             stats.instances += count;
-            stats.triangles += 2 * 32 * 32 * count;
+            stats.triangles += static_cast<int>(head.trianglesEach) * count;
             break;
         case DrawKind::Geometry: stats.triangles += count / 3; break;
     }

@@ -75,6 +75,7 @@ struct DrawItem {
     size_t offset = 0;
     uint32_t first = 0;
     uint32_t count = 0;
+    uint32_t trianglesEach = 0;  // custom instanced draws: triangles an instance
 };
 
 // What a custom draw works with.

@@ -124,8 +124,8 @@ Vert LoadVertex() {
 )";
 
 const char* kTerrainLayout = R"(
-layout(location = 0) in vec3 a_Position;  // sample offsets inside the chunk: x, unused, z
-layout(location = 4) in vec4 i_Chunk;     // first sample of the chunk: x, z
+layout(location = 0) in vec3 a_Position;  // sample offsets inside the chunk: x, skirt (1), z
+layout(location = 4) in vec4 i_Chunk;     // first sample of the chunk: x, z; samples between vertices
 uniform highp sampler2D _HeightMap;       // heights 0..1 of the terrain height, one texel a sample
 uniform vec4 _TerrainSize;                // world size x, y, z; samples per side
 uniform vec4 _TerrainOrigin;              // world position of the corner with the smallest x and z
@@ -141,6 +141,8 @@ Vert LoadVertex() {
     vec2 cell = _TerrainSize.xz / float(last);
     Vert v;
     v.position = _TerrainOrigin.xyz + vec3(float(s.x) * cell.x, TerrainHeight(s), float(s.y) * cell.y);
+    // Skirts hang two vertex spacings below the rim.
+    v.position.y -= a_Position.y * 2.0 * max(cell.x, cell.y) * i_Chunk.z;
     float dx = (TerrainHeight(s + ivec2(1, 0)) - TerrainHeight(s - ivec2(1, 0))) / (2.0 * cell.x);
     float dz = (TerrainHeight(s + ivec2(0, 1)) - TerrainHeight(s - ivec2(0, 1))) / (2.0 * cell.y);
     v.normal = vec3(-dx, 1.0, -dz);

@@ -10,18 +10,24 @@
 #include "engine/render/StreamBuffer.h"
 
 namespace {
-// The grid every chunk is drawn with: (cells + 1)² vertices holding their sample offsets.
+// The grids chunks are drawn with, one per level of detail: level k takes every 2^k-th
+// sample. Vertices hold their sample offsets in x and z; y is 1 for the skirt, a copy of the
+// rim hung below it, which hides the cracks where chunks of different levels meet.
 struct ChunkGrid {
     GLuint vao = 0, vertices = 0, indices = 0;
     GLsizei indexCount = 0;
     uint64_t generation = 0;
 
-    bool Ensure() {
+    bool Ensure(int level) {
         if (vao && Gl::Owns(generation)) return true;
-        const int n = Terrain::kChunkCells;
+        const int step = 1 << level, n = Terrain::kChunkCells / step;
         std::vector<float> positions;
+        auto add = [&](int x, int z, float skirt) {
+            positions.insert(positions.end(), {static_cast<float>(x * step), skirt, static_cast<float>(z * step)});
+            return static_cast<uint16_t>(positions.size() / 3 - 1);
+        };
         for (int z = 0; z <= n; ++z)
-            for (int x = 0; x <= n; ++x) positions.insert(positions.end(), {static_cast<float>(x), 0.0f, static_cast<float>(z)});
+            for (int x = 0; x <= n; ++x) add(x, z, 0.0f);
         std::vector<uint16_t> order;
         for (int z = 0; z < n; ++z)
             for (int x = 0; x < n; ++x) {
@@ -29,6 +35,18 @@ struct ChunkGrid {
                 // Facing up: cross(b - a, c - a) points to +Y.
                 order.insert(order.end(), {a, b, static_cast<uint16_t>(b + 1), a, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(a + 1)});
             }
+        // The rim, once round, with its skirt wound both ways (it is seen from either side).
+        std::vector<glm::ivec2> rim;
+        for (int x = 0; x < n; ++x) rim.push_back({x, 0});
+        for (int z = 0; z < n; ++z) rim.push_back({n, z});
+        for (int x = n; x > 0; --x) rim.push_back({x, n});
+        for (int z = n; z > 0; --z) rim.push_back({0, z});
+        for (size_t i = 0; i < rim.size(); ++i) {
+            const glm::ivec2 p = rim[i], q = rim[(i + 1) % rim.size()];
+            const uint16_t a = static_cast<uint16_t>(p.y * (n + 1) + p.x), b = static_cast<uint16_t>(q.y * (n + 1) + q.x);
+            const uint16_t a2 = add(p.x, p.y, 1.0f), b2 = add(q.x, q.y, 1.0f);
+            order.insert(order.end(), {a, b, b2, a, b2, a2, a, b2, b, a, a2, b2});
+        }
         glGenVertexArrays(1, &vao);
         Gl::BindVertexArray(vao);
         glGenBuffers(1, &vertices);
@@ -45,9 +63,9 @@ struct ChunkGrid {
     }
 };
 
-ChunkGrid& grid() {
-    static ChunkGrid g;
-    return g;
+ChunkGrid& grid(int level) {
+    static ChunkGrid grids[Terrain::kLevels];
+    return grids[level];
 }
 
 int PropertyIdOf(const char* base, int index) { return Shader::PropertyId(std::string(base) + std::to_string(index)); }
@@ -208,7 +226,16 @@ void Terrain::Collect(DrawList& list) {
         if (material_->GetVector(tile[i]) != tiling) material_->SetVector(tile[i], tiling);
     }
     if (material_->GetVector(controlTexel) != glm::vec4(1, 1, 0, 0)) material_->SetVector(controlTexel, glm::vec4(1, 1, 0, 0));
-    list.AddCustom(*this, *material_, DrawKind::Terrain);
+    // One draw per level of detail; each takes the chunks at its distance.
+    for (int level = 0; level < kLevels; ++level) list.AddCustom(*this, *material_, DrawKind::Terrain, level);
+}
+
+int Terrain::LevelFor(const Bounds& chunk, const RenderView& view, float chunkSize) {
+    if (view.orthographic) return 0;
+    // From the camera to the nearest point of the chunk, in chunk lengths.
+    const glm::vec3 nearest = glm::clamp(view.position, chunk.min(), chunk.max());
+    const float d = glm::length(nearest - view.position) / chunkSize;
+    return d < 2.0f ? 0 : d < 4.0f ? 1 : 2;
 }
 
 void Terrain::Prepare(DrawContext& context, DrawItem& item) {
@@ -217,6 +244,7 @@ void Terrain::Prepare(DrawContext& context, DrawItem& item) {
     const glm::vec3 base = GetPosition();
     const int cells = data.heightmapResolution() - 1;
     const glm::vec2 cell = glm::vec2(data.size().x, data.size().z) / static_cast<float>(cells);
+    const float chunkSize = static_cast<float>(kChunkCells) * std::max(cell.x, cell.y);
     std::vector<glm::vec4> chunks;
     for (int cz = 0; cz < chunksPerSide_; ++cz)
         for (int cx = 0; cx < chunksPerSide_; ++cx) {
@@ -224,15 +252,18 @@ void Terrain::Prepare(DrawContext& context, DrawItem& item) {
             const glm::vec2 x0 = glm::vec2(cx, cz) * static_cast<float>(kChunkCells) * cell;
             const glm::vec2 x1 = glm::min(glm::vec2(cx + 1, cz + 1) * static_cast<float>(kChunkCells), glm::vec2(static_cast<float>(cells))) * cell;
             const Bounds b = Bounds::FromMinMax(base + glm::vec3(x0.x, h.x, x0.y), base + glm::vec3(x1.x, h.y, x1.y));
-            if (!context.view.frustum.Intersects(b)) continue;
-            chunks.push_back({static_cast<float>(cx * kChunkCells), static_cast<float>(cz * kChunkCells), 0.0f, 0.0f});
+            if (LevelFor(b, context.view, chunkSize) != item.tag || !context.view.frustum.Intersects(b)) continue;
+            chunks.push_back({static_cast<float>(cx * kChunkCells), static_cast<float>(cz * kChunkCells), static_cast<float>(1 << item.tag), 0.0f});
         }
     item.offset = context.terrainInstances.Append(chunks);
     item.count = static_cast<uint32_t>(chunks.size());
+    const int n = kChunkCells >> item.tag;
+    item.trianglesEach = static_cast<uint32_t>(2 * n * n);  // the skirt aside
 }
 
 void Terrain::Draw(DrawContext& context, const DrawItem& item) {
-    if (item.count == 0 || !grid().Ensure()) return;
+    ChunkGrid& chunkGrid = grid(item.tag);
+    if (item.count == 0 || !chunkGrid.Ensure(item.tag)) return;
     Upload();
     const Material& material = *item.material;
     if (!material.Bind(VertexLayout::Terrain)) return;
@@ -246,10 +277,10 @@ void Terrain::Draw(DrawContext& context, const DrawItem& item) {
     if (originAt >= 0) glUniform4f(originAt, base.x, base.y, base.z, 0.0f);
     Gl::BindTexture(TextureUnit::Height, GL_TEXTURE_2D, gpu_.heights);
     Gl::BindTexture(TextureUnit::Control, GL_TEXTURE_2D, gpu_.control);
-    Gl::BindVertexArray(grid().vao);
+    Gl::BindVertexArray(chunkGrid.vao);
     glBindBuffer(GL_ARRAY_BUFFER, context.terrainInstances.Flush());
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), reinterpret_cast<void*>(item.offset));
     glVertexAttribDivisor(4, 1);
-    glDrawElementsInstanced(GL_TRIANGLES, grid().indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(item.count));
+    glDrawElementsInstanced(GL_TRIANGLES, chunkGrid.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(item.count));
 }

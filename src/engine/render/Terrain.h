@@ -1,7 +1,8 @@
 // Terrain: draws a TerrainData (height grid and paint layers) at its object's position (the
 // corner with the smallest x and z; rotation and scale are ignored), as a splat of up to
 // four paint layers, each a texture tiled over `tileSize` world units and tinted. The grid
-// is drawn in chunks of 32 × 32 cells, culled one by one and drawn in one instanced draw.
+// is drawn in chunks of 32 × 32 cells, culled one by one; chunks further away take every
+// second or fourth sample, and each level of detail is one instanced draw.
 // Heights and paint weights live in GPU textures; after an edit only the changed block of
 // samples is sent again (TerrainData::HeightChangesSince / AlphamapChangesSince). The
 // heightfield collider is a separate component sharing the same TerrainData.
@@ -15,6 +16,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderable.h"
 
+struct RenderView;
+
 struct TerrainLayer {
     TexturePtr texture;  // null: plain tint
     glm::vec4 tint{1.0f};
@@ -24,6 +27,7 @@ struct TerrainLayer {
 class Terrain final : public Renderable {
 public:
     static constexpr int kChunkCells = 32;
+    static constexpr int kLevels = 3;  // levels of detail: every 1st, 2nd, 4th sample
 
     TerrainDataPtr terrainData;
     std::vector<TerrainLayer> layers;  // one per paint layer
@@ -67,6 +71,8 @@ private:
         uint64_t alphasVersion = 0;
         const TerrainData* data = nullptr;
     };
+    // The level of detail of a chunk: 0 within two chunk lengths of the camera, 1 within four.
+    static int LevelFor(const Bounds& chunk, const RenderView& view, float chunkSize);
     void Upload();
     void RefreshChunkHeights(GridRect rect);
     void ReleaseGpu();

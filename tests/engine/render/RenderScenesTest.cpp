@@ -186,6 +186,18 @@ TEST_F(RenderTest, TerrainSendsOnlyTheEditedBlocksAgain) {
     EXPECT_NEAR(terrain->bounds().max().y, 10.0f, 1e-4f);
 }
 
+TEST_F(RenderTest, DistantTerrainChunksTakeFewerSamples) {
+    // 8 x 8 chunks of 64 units, seen across from one edge.
+    AddCamera({256, 30, -10}, 12.0f);
+    auto data = std::make_shared<TerrainData>(257, glm::vec3(512, 20, 512), 64, 1);
+    GameObject::Create("terrain")->AddComponent<Terrain>(data);
+    const RenderStats near = Renderer::PrepareFrame();
+    EXPECT_EQ(near.drawCalls, 1 + 3) << "the sky and one draw per level of detail";
+    const int fullDetail = near.instances * 32 * 32 * 2;
+    EXPECT_LT(near.triangles, fullDetail / 3);
+    EXPECT_GT(near.triangles, 4 * 32 * 32 * 2) << "the chunks next to the camera keep every sample";
+}
+
 TEST_F(RenderTest, SpritesFaceTheCameraTheRightWayUpAndLinesFollowTheirPoints) {
     Camera* camera = AddCamera({0, 0, -10}, 0.0f);
     camera->clearFlags = CameraClearFlags::SolidColor;
