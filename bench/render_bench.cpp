@@ -49,7 +49,8 @@ struct City {
     Camera* camera = nullptr;
 };
 
-void BuildCity(City& city) {
+// glossKinds: how many of the 40 materials differ in more than colour (each kind is a batch).
+void BuildCity(City& city, int glossKinds = 4) {
     city.world = std::make_unique<World>();
     Random::InitState(7);  // the same layout on every run
     QualitySettings::SetQualityLevel(quality);
@@ -87,7 +88,7 @@ void BuildCity(City& city) {
         auto material = Material::Create("Standard");
         const float shade = 0.8f + 0.35f * Random::value();
         material->SetColor(glm::vec4(families[m % 4] * shade, 1.0f));
-        material->SetFloat("_Glossiness", 0.1f + 0.2f * static_cast<float>(m / 4 % 4));
+        material->SetFloat("_Glossiness", 0.1f + 0.8f * static_cast<float>(m % glossKinds) / static_cast<float>(glossKinds));
         materials.push_back(material);
     }
     // Buildings on the blocks between the roads, each a stack of storey boxes.
@@ -158,16 +159,17 @@ void Report(benchmark::State& state, const RenderStats& stats) {
 }
 
 // Culling, batching and packing a frame of the city without GL: the CPU cost that does not
-// depend on the GPU, and the draws the frame makes.
+// depend on the GPU, and the draws the frame makes. The argument is how many of the 40
+// materials differ in more than colour: 4 (the usual case) or all 40 (the worst).
 void BM_PrepareCityFrame(benchmark::State& state) {
     City city;
-    BuildCity(city);
+    BuildCity(city, static_cast<int>(state.range(0)));
     RenderStats stats;
     for (auto _ : state) stats = Renderer::PrepareFrame();
     Report(state, stats);
     city.world.reset();
 }
-BENCHMARK(BM_PrepareCityFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareCityFrame)->Arg(4)->Arg(40)->Unit(benchmark::kMillisecond);
 
 // A whole frame of the city drawn by this machine's software GL (wall time includes its
 // rasterising threads; prepareMs is the renderer's own CPU share).
