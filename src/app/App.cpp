@@ -7,6 +7,7 @@
 
 #include "app/FrameStats.h"
 #include "app/ScriptRunner.h"
+#include "content/sounds/SoundBank.h"
 #include "engine/Automation.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -15,11 +16,17 @@
 #include "engine/Scenes.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/audio/Audio.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/RewardedAds.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Shader.h"
+#include "engine/render/UiPass.h"
+#include "engine/ui/UiAutomation.h"
 #include "frame/GameData.h"
 
 namespace {
@@ -45,13 +52,17 @@ void RegisterStateKeys(const FrameStats& stats) {
         state["memory"] = {{"rssMB", ResidentMegabytes()}};
         state["fps"] = stats.fps();
         state["errors"] = Debug::ErrorCount();
+        state["openedURL"] = Application::lastOpenedURL();
         state["frameMs"] = {{"logic", stats.meanLogicMs()},
                             {"physics", stats.meanPhysicsMs()},
                             {"render", stats.meanRenderMs()}};
         state["perf"]["frameP50"] = stats.framePercentile(50);
         state["perf"]["frameP99"] = stats.framePercentile(99);
-        state["perf"]["physicsP50"] = stats.physicsPercentile(50);
-        state["perf"]["physicsP99"] = stats.physicsPercentile(99);
+        // Per fixed step (a frame may run none or several), since the scene started.
+        const PhysicsStats physics = world.physics().stats();
+        state["perf"]["physicsP50"] = physics.stepP50Ms;
+        state["perf"]["physicsP99"] = physics.stepP99Ms;
+        state["physics"] = {{"bodies", physics.bodies}, {"awake", physics.awake}, {"kinematic", physics.kinematic}};
     });
 }
 
@@ -93,9 +104,17 @@ int RunApp(const Options& options) {
     }
     Preferences::Open(options.dataDir);
     Shader::SetSourceFolder((options.contentDir.empty() ? std::string(RUBBLE_DATA_DIR) : options.contentDir) + "/shaders");
+    Audio::Open(options.mute, mode != DisplayMode::Window);
+    SoundBank::Register();
+    AudioClip::PrepareAll();
+    AdService::Configure(options.adFill, options.adDelay);
+    Application::SetInternetReachability(options.offline ? NetworkReachability::NotReachable
+                                                         : NetworkReachability::ReachableViaLocalAreaNetwork);
 
     ScriptRunner::RegisterBuiltins();
+    UiAutomation::RegisterCommands();
     RegisterRenderAutomation();
+    UiPass::Install();
     ScriptRunner script;
     if (!options.script.empty()) {
         std::string error;
@@ -110,6 +129,7 @@ int RunApp(const Options& options) {
         World world;
         FrameStats stats;
         RegisterStateKeys(stats);
+        AdService::RegisterStateKeys();
 
         const std::string firstScene = options.scene.empty() ? "Menu" : options.scene;
         if (Scenes::Find(firstScene)) {
@@ -167,6 +187,7 @@ int RunApp(const Options& options) {
             exitCode = 1;
         world.SendApplicationQuit();
     }
+    Audio::Close();
     Preferences::Close();
     Renderer::Shutdown();
     Display::Close();

@@ -15,7 +15,7 @@ const char* UsageText() {
     return "usage: rubble [--headless] [--no-render] [--scene NAME] [--difficulty Sandbox|Easy|Medium|Hard]\n"
            "              [--seed N] [--fixed-dt S] [--frames N] [--seconds S] [--script FILE]\n"
            "              [--data-dir DIR] [--content DIR] [--size WxH] [--screenshot FILE] [--dump FILE]\n"
-           "              [--mute]\n";
+           "              [--mute] [--ad-fill 0..1] [--ad-delay S] [--offline]\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -41,6 +41,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.noRender = true;
         } else if (flag == "--mute") {
             o.mute = true;
+        } else if (flag == "--offline") {
+            o.offline = true;
+        } else if (flag == "--ad-fill") {
+            if (!value(v) || !ParseNumber(v, o.adFill) || !(o.adFill >= 0.0f && o.adFill <= 1.0f))
+                return fail("--ad-fill needs the share of ad loads that fill, from 0 to 1");
+        } else if (flag == "--ad-delay") {
+            if (!value(v) || !ParseNumber(v, o.adDelay) || !(o.adDelay >= 0.0f && o.adDelay <= 600.0f))
+                return fail("--ad-delay needs the seconds an ad takes to load");
         } else if (flag == "--scene") {
             if (!value(o.scene)) return fail("--scene needs a scene name");
         } else if (flag == "--difficulty") {

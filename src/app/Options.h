@@ -26,6 +26,10 @@ struct Options {
     int height = 720;
     std::string screenshot;
     std::string dump;
+    // The rewarded-ad stand-in: share of loads that get an ad, seconds a load takes.
+    float adFill = 1.0f;
+    float adDelay = 0.5f;
+    bool offline = false;  // report no internet connection
 };
 
 struct ParsedOptions {

@@ -67,6 +67,9 @@ protected:
     // Engine notifications for built-in components.
     virtual void OnLayerChanged() {}
     virtual void OnTransformParentChanged() {}
+    // The world pose of the object's transform changed; only sent while some component of the
+    // object watches it (Transform::AddPoseWatcher).
+    virtual void OnTransformChanged() {}
 
 private:
     friend class GameObject;

@@ -13,12 +13,20 @@ namespace {
 uint64_t lastChangeStamp = 0;
 
 float SafeDivide(float a, float b) { return b == 0.0f ? a : a / b; }
+// a / scale, with a zero scale mapping everything to 0.
+float SafeInverseScale(float a, float scale) { return scale == 0.0f ? 0.0f : a / scale; }
 }  // namespace
 
 void Transform::Invalidate() {
     worldDirty_ = true;
     changeStamp_ = ++lastChangeStamp;
+    if (poseWatchers_) NotifyPoseWatchers();
     for (Transform* child : children_) child->Invalidate();
+}
+
+void Transform::NotifyPoseWatchers() {
+    const auto& components = gameObject()->components();
+    for (size_t i = 0; i < components.size(); ++i) components[i]->OnTransformChanged();
 }
 
 void Transform::UpdateWorld() const {
@@ -75,8 +83,10 @@ void Transform::SetRotation(glm::quat value) {
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    // One invalidation for both: the physics writes every moving body back through here.
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
+    Invalidate();
 }
 
 glm::vec3 Transform::eulerAngles() const { return Math::EulerAngles(rotation()); }
@@ -116,8 +126,12 @@ glm::vec3 Transform::TransformPoint(glm::vec3 point) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 point) const {
-    UpdateWorld();
-    return glm::vec3(glm::inverse(localToWorld_) * glm::vec4(point, 1.0f));
+    // Undone level by level (translate, rotate, scale) rather than through a matrix inverse, so
+    // that a zero scale (a panel popping in from nothing) maps to 0 instead of NaN.
+    glm::vec3 p = parent_ ? parent_->InverseTransformPoint(point) : point;
+    p = glm::inverse(localRotation_) * (p - localPosition_);
+    return {SafeInverseScale(p.x, localScale_.x), SafeInverseScale(p.y, localScale_.y),
+            SafeInverseScale(p.z, localScale_.z)};
 }
 
 glm::vec3 Transform::TransformDirection(glm::vec3 direction) const { return rotation() * direction; }
@@ -136,7 +150,13 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return localToWorld_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    const glm::vec3 inverseScale(SafeInverseScale(1.0f, localScale_.x), SafeInverseScale(1.0f, localScale_.y),
+                                 SafeInverseScale(1.0f, localScale_.z));
+    const glm::mat4 local = glm::scale(glm::mat4(1.0f), inverseScale) * glm::mat4_cast(glm::inverse(localRotation_)) *
+                            glm::translate(glm::mat4(1.0f), -localPosition_);
+    return parent_ ? local * parent_->worldToLocalMatrix() : local;
+}
 
 std::vector<Transform*>& Transform::siblings() const {
     return parent_ ? parent_->children_ : World::Current().roots_;

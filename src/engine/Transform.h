@@ -65,11 +65,16 @@ public:
 
     // Grows every time the world pose of this transform changes (its own or through a parent).
     uint64_t changeStamp() const { return changeStamp_; }
+    // Built-in components that mirror the pose elsewhere (bodies and colliders in the physics)
+    // register here to get OnTransformChanged, so that nothing has to poll every transform.
+    void AddPoseWatcher() { ++poseWatchers_; }
+    void RemovePoseWatcher() { --poseWatchers_; }
 
 private:
     friend class GameObject;
     friend class World;
     void Invalidate();
+    void NotifyPoseWatchers();
     void UpdateWorld() const;
     std::vector<Transform*>& siblings() const;
 
@@ -79,6 +84,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t changeStamp_ = 0;
+    uint32_t poseWatchers_ = 0;
     mutable bool worldDirty_ = true;
     mutable glm::mat4 localToWorld_{1.0f};
     mutable glm::quat worldRotation_{1, 0, 0, 0};

@@ -8,7 +8,9 @@
 #include "engine/Scenes.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/MainThread.h"
 
 namespace {
 World* currentWorld = nullptr;
@@ -27,6 +29,8 @@ struct World::RoutineState {
 World::World() : previous_(currentWorld) {
     currentWorld = this;
     Time::Reset();
+    Input::Reset();
+    MainThread::Clear();
     physics_ = std::make_unique<PhysicsWorld>();
 }
 
@@ -243,6 +247,11 @@ void World::Frame(double realDelta) {
             pendingScene_ = load->scene_;
         }
     }
+
+    // Input first: this frame's touches, keys and UI pointer events, then what platform
+    // services posted for the main thread.
+    Input::NewFrame();
+    MainThread::RunDue();
 
     RunPendingStarts();
     physicsMs_ = 0.0;
@@ -546,6 +555,7 @@ void World::ActivatePendingScene() {
     FlushDestroyQueue();
     sceneName_ = name;
     (*build)();
+    physics_->ResetStepTimes();  // step-time percentiles cover this scene only
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,8 +2,9 @@
 // order, runs the timed routines, carries out destruction and swaps scenes.
 //
 // Frame order (Frame + EndFrame):
-//   pending Start calls -> fixed steps due (each: Start calls, FixedUpdate, simulate, contacts,
-//   triggers, joint breaks) -> Update -> routines whose waits are over -> LateUpdate ->
+//   input (touches, keys, UI pointer events) and main-thread callbacks -> pending Start calls
+//   -> fixed steps due (each: Start calls, FixedUpdate, simulate, contacts, triggers, joint
+//   breaks) -> Update -> routines whose waits are over -> LateUpdate ->
 //   [the app renders here] -> delayed and deferred destruction -> scene activation.
 #pragma once
 

@@ -66,20 +66,22 @@ TEST_F(Routines, ScaledWaitOfZeroResumesOnALaterFrame) {
 }
 
 TEST_F(Routines, WaitsUnderTimeScaleZero) {
+    // The routines are started through plain functions: GCC 12 mishandles a coroutine called
+    // through a pointer to member function.
     struct Case {
         const char* name;
-        Routine (Host::*start)(float);
+        Routine (*start)(Host*, float);
         const char* done;
         bool resumesWhilePaused;
     };
     const Case cases[] = {
-        {"scaled", &Host::Scaled, "scaled", false},
-        {"realtime", &Host::Realtime, "realtime", true},
+        {"scaled", [](Host* h, float s) { return h->Scaled(s); }, "scaled", false},
+        {"realtime", [](Host* h, float s) { return h->Realtime(s); }, "realtime", true},
     };
     for (const Case& c : cases) {
         host->log.clear();
         Time::SetTimeScale(0.0f);
-        Coroutine handle = host->StartCoroutine((host->*c.start)(0.1f));
+        Coroutine handle = host->StartCoroutine(c.start(host, 0.1f));
         Run(10);  // 0.2 s of real time
         const bool resumed = !host->log.empty() && host->log.back() == c.done;
         EXPECT_EQ(resumed, c.resumesWhilePaused) << c.name;

@@ -63,6 +63,17 @@ TEST_F(TransformTest, PointConversionsRoundTrip) {
     ExpectNear(parent->TransformDirection({0, 0, 1}), {1, 0, 0});
 }
 
+TEST_F(TransformTest, ZeroScaleParentGivesFiniteLocalPoints) {
+    Transform* panel = GameObject::Create("panel")->transform();
+    panel->SetPosition({100, 50, 0});
+    panel->SetLocalScale({0.5f, 0.5f, 0.0f});  // flattened, as a popping panel is
+    Transform* knob = GameObject::Create("knob", panel)->transform();
+    knob->SetPosition({110, 60, 0});
+    ExpectNear(knob->localPosition(), {20, 20, 0});
+    ExpectNear(knob->position(), {110, 60, 0});
+    EXPECT_TRUE(Math::IsFinite(glm::vec3(panel->worldToLocalMatrix()[3])));
+}
+
 TEST_F(TransformTest, ReparentingKeepsOrKeepsNotTheWorldPose) {
     Transform* parent = GameObject::Create("p")->transform();
     parent->SetPosition({5, 0, 0});

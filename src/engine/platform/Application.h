@@ -1,8 +1,15 @@
 // Application: the process-level services game code reaches: the frame-rate target, quitting,
-// and the lifecycle events the platform sends (background, foreground, quit).
+// opening addresses, network reachability, what it runs on, and the lifecycle events the
+// platform sends (background, foreground, quit).
 #pragma once
 
+#include <functional>
+#include <string>
+#include <string_view>
+
 class World;
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 class Application {
 public:
@@ -16,10 +23,27 @@ public:
 
     // Reads the platform's pending events: window and lifecycle events are handled here
     // (background → OnApplicationPause(true), foreground → OnApplicationPause(false), close →
-    // quit). Returns false once the application should end.
+    // quit), touches, mouse and keys go to Input. Returns false once the application should end.
     static bool PumpEvents(World& world);
+
+    // Opens an address in the system's browser or store. Only http:, https: and market:
+    // addresses are opened, handed straight to the platform, never to a shell; anything else is
+    // refused with a logged error. A run without a window only records the address.
+    static bool OpenURL(std::string_view url);
+    // The last address OpenURL accepted (empty before), for scripts and tests.
+    static const std::string& lastOpenedURL() { return lastOpenedURL_; }
+
+    // Whether the internet can be reached. The desktop cannot tell, so it is a setting
+    // (the --offline flag); a device port reports the real state.
+    static NetworkReachability internetReachability() { return reachability_; }
+    static void SetInternetReachability(NetworkReachability value) { reachability_ = value; }
+
+    // True on the phone or tablet the game is made for, false on a desktop build.
+    static bool isMobilePlatform();
 
 private:
     static inline int targetFrameRate_ = 90;
     static inline bool quitRequested_ = false;
+    static inline std::string lastOpenedURL_;
+    static inline NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
 };

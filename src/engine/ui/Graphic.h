@@ -1,0 +1,52 @@
+// Graphic: the base of everything the canvas draws (images, text): a colour, whether it takes
+// pointer hits, and the triangles it contributes, built in its own local space.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+#include "engine/Rect.h"
+
+class Canvas;
+class RectTransform;
+
+struct UiVertex {
+    glm::vec3 position;  // the graphic's local space, canvas units
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+struct UiMesh {
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+    }
+    // Two triangles from min to max (counter-clockwise seen from the camera).
+    void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
+};
+
+class Graphic : public BuiltinComponent {
+public:
+    glm::vec4 color{1.0f};
+    // Whether pointer presses stop at this graphic. A press goes to the topmost target.
+    bool raycastTarget = true;
+
+    RectTransform* rectTransform() const;
+    Canvas* canvas() const;
+    // Whether a point of the rect (local space) counts as a hit; the rect test comes first.
+    virtual bool HitTest(glm::vec2 /*local*/) const { return true; }
+    // Appends this graphic's triangles to `mesh`.
+    virtual void Populate(UiMesh& mesh) = 0;
+    // Whether its uvs are in the font atlas (else it is drawn untextured, white × colour).
+    virtual bool usesFontAtlas() const { return false; }
+
+    // Subclasses that need these call the base first.
+    void Awake() override;
+    void OnDestroy() override;
+};
