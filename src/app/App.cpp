@@ -1,7 +1,5 @@
 #include "app/App.h"
 
-#include <GLES3/gl3.h>
-
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -24,6 +22,10 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/RewardedAds.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/UiPass.h"
 #include "engine/ui/UiAutomation.h"
 #include "frame/GameData.h"
 
@@ -64,10 +66,23 @@ void RegisterStateKeys(const FrameStats& stats) {
     });
 }
 
-void DrawFrame() {
-    glViewport(0, 0, Display::width(), Display::height());
-    glClearColor(0.46f, 0.62f, 0.78f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+// The renderer's figures for the state dump, and the script's screenshot command (it saves
+// the last finished frame, the one the player sees when the line runs).
+void RegisterRenderAutomation() {
+    StateKeys::Register("render", [](nlohmann::json& state) {
+        const RenderStats& s = Renderer::lastFrameStats();
+        state["render"] = {{"drawCalls", s.drawCalls},
+                           {"instances", s.instances},
+                           {"particles", s.particles},
+                           {"triangles", s.triangles},
+                           {"shadowDrawCalls", s.shadowDrawCalls}};
+    });
+    ScriptCommands::Register("screenshot", "screenshot FILE", [](const ScriptLine& line) {
+        if (line.argCount() != 1) return ScriptResult::Fail("screenshot needs a file");
+        if (!Display::renders()) return ScriptResult::Fail("screenshot needs rendering (not --no-render)");
+        return ScreenCapture::CaptureScreenshot(line.arg(0)) ? ScriptResult::Next()
+                                                             : ScriptResult::Fail("cannot write " + line.arg(0));
+    });
 }
 }  // namespace
 
@@ -88,6 +103,7 @@ int RunApp(const Options& options) {
         return 1;
     }
     Preferences::Open(options.dataDir);
+    Shader::SetSourceFolder((options.contentDir.empty() ? std::string(RUBBLE_DATA_DIR) : options.contentDir) + "/shaders");
     Audio::Open(options.mute, mode != DisplayMode::Window);
     SoundBank::Register();
     AudioClip::PrepareAll();
@@ -97,6 +113,8 @@ int RunApp(const Options& options) {
 
     ScriptRunner::RegisterBuiltins();
     UiAutomation::RegisterCommands();
+    RegisterRenderAutomation();
+    UiPass::Install();
     ScriptRunner script;
     if (!options.script.empty()) {
         std::string error;
@@ -145,7 +163,7 @@ int RunApp(const Options& options) {
             const auto frameBegin = Clock::now();
             world.Frame(delta);
             const auto renderBegin = Clock::now();
-            if (Display::renders()) DrawFrame();
+            if (Display::renders()) Renderer::RenderFrame();
             const auto renderEnd = Clock::now();
             world.EndFrame();
             Display::Present();
@@ -165,10 +183,13 @@ int RunApp(const Options& options) {
         }
 
         if (!options.dump.empty() && !WriteStateFile(options.dump) && exitCode == 0) exitCode = 1;
+        if (!options.screenshot.empty() && !ScreenCapture::CaptureScreenshot(options.screenshot) && exitCode == 0)
+            exitCode = 1;
         world.SendApplicationQuit();
     }
     Audio::Close();
     Preferences::Close();
+    Renderer::Shutdown();
     Display::Close();
     return exitCode;
 }

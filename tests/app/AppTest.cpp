@@ -84,6 +84,37 @@ TEST_F(AppRun, ScriptExitCodes) {
     }
 }
 
+TEST_F(AppRun, HeadlessRunsTakeScreenshotsAndReportTheRenderer) {
+    options.noRender = false;
+    options.width = 160;
+    options.height = 90;
+    options.screenshot = (dir / "end.png").string();
+    options.dump = (dir / "state.json").string();
+    ASSERT_EQ(RunScript("frames 2\nscreenshot " + (dir / "mid.png").string() + "\nexpect render.drawCalls >= 0\nframes 2\n"), 0);
+    for (const char* file : {"mid.png", "end.png"}) {
+        std::ifstream png(dir / file, std::ios::binary);
+        char header[24] = {};
+        ASSERT_TRUE(png.read(header, sizeof header)) << file;
+        EXPECT_EQ(std::string(header + 1, 3), "PNG") << file;
+        // The IHDR chunk holds the size, big-endian.
+        EXPECT_EQ(static_cast<unsigned char>(header[19]), 160) << file;
+        EXPECT_EQ(static_cast<unsigned char>(header[23]), 90) << file;
+    }
+    std::ifstream in(options.dump);
+    const nlohmann::json state = nlohmann::json::parse(in);
+    for (const char* key : {"drawCalls", "instances"}) EXPECT_TRUE(state["render"].contains(key)) << key;
+}
+
+TEST_F(AppRun, ScreenshotsNeedRendering) {
+    LogCapture log;
+    EXPECT_EQ(RunScript("frames 1\nscreenshot " + (dir / "x.png").string() + "\n"), 2);
+    options.script.clear();
+    options.frames = 1;
+    options.screenshot = (dir / "y.png").string();
+    EXPECT_EQ(RunApp(options), 1);
+    EXPECT_FALSE(fs::exists(dir / "y.png"));
+}
+
 TEST_F(AppRun, BadContentStopsBeforeTheSavesAreTouched) {
     fs::copy(RUBBLE_DATA_DIR, dir / "content", fs::copy_options::recursive);
     std::ofstream(dir / "content" / "weapons.json") << "{\"weapons\": {}}";

@@ -14,9 +14,16 @@ bool Display::Open(DisplayMode mode, int width, int height, const std::string& t
         return true;
     }
     if (mode == DisplayMode::Headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Debug::LogError(std::string("The video system could not start: ") + SDL_GetError());
-        return false;
+    // Video and the GL driver start once and stay for the whole process: GL drivers leak
+    // when they are unloaded, and a reopened display (tests do this) starts faster.
+    static bool videoStarted = false;
+    if (!videoStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Debug::LogError(std::string("The video system could not start: ") + SDL_GetError());
+            return false;
+        }
+        SDL_GL_LoadLibrary(nullptr);
+        videoStarted = true;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -28,7 +35,6 @@ bool Display::Open(DisplayMode mode, int width, int height, const std::string& t
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         Debug::LogError(std::string("The window could not be opened: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
@@ -36,9 +42,9 @@ bool Display::Open(DisplayMode mode, int width, int height, const std::string& t
         Debug::LogError(std::string("No OpenGL ES 3.0 context: ") + SDL_GetError());
         SDL_DestroyWindow(window_);
         window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    ++contextGeneration_;
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     float ddpi = 0.0f;
     dpi_ = (mode == DisplayMode::Window && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0) ? ddpi : 0.0f;
@@ -49,7 +55,6 @@ bool Display::Open(DisplayMode mode, int width, int height, const std::string& t
 void Display::Close() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     context_ = nullptr;
     window_ = nullptr;
     opened_ = false;

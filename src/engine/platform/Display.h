@@ -2,6 +2,7 @@
 // context, the screen size and density.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct SDL_Window;
@@ -31,6 +32,10 @@ public:
     static void SetVSync(bool on);
     static void Present();
     static SDL_Window* window() { return window_; }
+    // Grows each time a GL context is created, so that GPU objects made in an earlier context
+    // know that their handles are gone.
+    static uint64_t contextGeneration() { return contextGeneration_; }
+    static bool hasContext() { return context_ != nullptr; }
 
 private:
     static inline DisplayMode mode_ = DisplayMode::NoRender;
@@ -40,4 +45,5 @@ private:
     static inline float dpi_ = 0.0f;
     static inline SDL_Window* window_ = nullptr;
     static inline void* context_ = nullptr;
+    static inline uint64_t contextGeneration_ = 0;
 };

@@ -1,0 +1,53 @@
+// Surfaces that ignore light: a texture times the colour, opaque, blended or added. Beams,
+// glows and debug shapes (Unlit), flat pictures in the world seen from both sides (Sprites),
+// and the UI canvas over everything with no depth and no fog (UI). "UI/Blur" blurs its
+// texture (a grab of the frame, best taken at reduced size) over "_Size" screen pixels, for
+// the frosted layer behind panels.
+#shader "Unlit/Texture"
+#shader "Unlit/Color" define=NO_TEXTURE
+#shader "Unlit/Transparent" queue=Transparent blend=alpha zwrite=off noshadow
+#shader "Unlit/Additive" queue=Transparent blend=additive zwrite=off cull=off noshadow
+#shader "Sprites/Default" queue=Transparent blend=alpha zwrite=off cull=off noshadow
+#shader "Sprites/Additive" queue=Transparent blend=additive zwrite=off cull=off noshadow
+#shader "UI/Default" queue=Overlay blend=alpha zwrite=off ztest=off cull=off noshadow define=NO_FOG
+#shader "UI/Blur" queue=Overlay blend=alpha zwrite=off ztest=off cull=off noshadow define=NO_FOG,BLUR
+#property _Color color 1 1 1 1
+#property _MainTex texture
+#property _Size float 1
+
+#vertex
+void main() { EmitVertex(LoadVertex()); }
+
+#fragment
+uniform sampler2D _MainTex;
+uniform float _Size;
+out vec4 fragColor;
+
+vec4 Blurred(vec2 uv) {
+    // Two rings of taps around the pixel, weighted towards the middle.
+    vec2 radius = _Size * _ScreenParams.zw;
+    vec4 sum = texture(_MainTex, uv) * 2.0;
+    float total = 2.0;
+    for (int i = 0; i < 8; ++i) {
+        float a = float(i) * 0.785398 + 0.39;
+        vec2 d = vec2(cos(a), sin(a));
+        sum += texture(_MainTex, uv + d * radius * 0.45) * 1.5;
+        sum += texture(_MainTex, uv + vec2(-d.y, d.x) * radius) * 1.0;
+        total += 2.5;
+    }
+    return vec4((sum / total).rgb, 1.0);
+}
+
+void main() {
+#if defined(NO_TEXTURE)
+    vec4 color = v_Color;
+#elif defined(BLUR)
+    vec4 color = Blurred(v_UV) * v_Color;
+#else
+    vec4 color = texture(_MainTex, v_UV) * v_Color;
+#endif
+#ifndef NO_FOG
+    color.rgb = ApplyFog(color.rgb, v_World);
+#endif
+    fragColor = color;
+}
