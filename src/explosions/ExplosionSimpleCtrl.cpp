@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "explosions/TerrainDeformer.h"
@@ -40,7 +41,7 @@ void ExplosionSimpleCtrl::PhysicsTick() {
 void ExplosionSimpleCtrl::AffectedAreaCtrl() {
     if (hasZeroValues()) return;
     ExplosionBase::AffectedAreaCtrl();
-    hitColliders = Physics::OverlapSphere(center, curRadius, LayersBitshift::Everything);
+    Physics::OverlapSphere(center, curRadius, hitColliders, LayersBitshift::Everything);
     for (Collider* collider : hitColliders)
         if (HealthCtrl* receiver = collider->gameObject()->GetComponent<HealthCtrl>())
             receiver->OnOverlapSphere(curForce, center, curRadius, curPower, false);

@@ -10,7 +10,6 @@
 #include "frame/Layers.h"
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
-#include "weapons/PageGameCtrl.h"
 #include "weapons/PlaneSpawner.h"
 
 void WeaponCtrl::Awake() {
@@ -51,7 +50,7 @@ void WeaponCtrl::SwitchWeapon(WeaponData* weaponToSet) {
 }
 
 void WeaponCtrl::SetAim() {
-    if (aimSPR && currentWeapon) aimSPR->SetSprite(currentWeapon->aim);
+    if (aimSPR && currentWeapon) aimSPR->sprite = currentWeapon->aim;
 }
 
 void WeaponCtrl::SetAimScale() {
@@ -77,13 +76,9 @@ void WeaponCtrl::Fire(Transform* camTf) {
     if (ExplosionNuclearCtrl::isAlive && currentWeapon->type == Enums::Weapon::BombNuclear) return;
 
     if (currentWeapon->type != Enums::Weapon::BombSmall1x) {
-        if (currentWeapon->amount < 1) {
-            if (PageGameCtrl* page = PageGameCtrl::Ins.get()) page->ShowWarning();
-            return;
-        }
+        if (currentWeapon->amount < 1) return;
         --currentWeapon->amount;
         Saves::WriteWeaponAmount(currentWeapon->type, currentWeapon->amount);
-        if (PageGameCtrl* page = PageGameCtrl::Ins.get()) page->UpdateWeaponPanelAmount(currentWeapon->amount);
         if (!currentWeapon->isPlaneDelivery) {
             if (const Template* asset = currentWeapon->asset.get()) Instantiate(*asset, hit.point, Math::identity);
             StartCoroutine(Reload());
