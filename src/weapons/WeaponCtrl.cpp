@@ -10,6 +10,7 @@
 #include "frame/Layers.h"
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
+#include "weapons/PageGameCtrl.h"
 #include "weapons/PlaneSpawner.h"
 
 void WeaponCtrl::Awake() {
@@ -76,7 +77,13 @@ void WeaponCtrl::Fire(Transform* camTf) {
     if (ExplosionNuclearCtrl::isAlive && currentWeapon->type == Enums::Weapon::BombNuclear) return;
 
     if (currentWeapon->type != Enums::Weapon::BombSmall1x) {
-        if (currentWeapon->amount < 1) return;
+        if (currentWeapon->amount < 1) {
+            if (SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get()) {
+                if (page->imgWarning) page->imgWarning->SetActive(true);
+                if (page->txtWarning) page->txtWarning->SetActive(true);
+            }
+            return;
+        }
         --currentWeapon->amount;
         Saves::WriteWeaponAmount(currentWeapon->type, currentWeapon->amount);
         if (!currentWeapon->isPlaneDelivery) {
