@@ -2,6 +2,8 @@
 
 #include "content/art/GameArt.h"
 #include "content/automation/GameAutomation.h"
+#include "content/city/CityBuilder.h"
+#include "content/effects/SegmentSmoke.h"
 #include "content/scenes/TestRange.h"
 #include "content/templates/BombTemplates.h"
 #include "content/templates/WarheadTemplates.h"
@@ -20,7 +22,9 @@ void RegisterAll() {
     BindWeaponArt();
     RegisterWarheadTemplates();
     RegisterBombTemplates();
+    RegisterSegmentSmoke();
     RegisterTestRange();
+    RegisterCityScenes();
     RegisterGameAutomation();
 }
 }  // namespace Content

@@ -97,6 +97,7 @@ GameData& GameData::Ins() {
 void GameData::Read(const std::string& dataDir, GameData& into) {
     ReadWeapons((std::filesystem::path(dataDir) / "weapons.json").string(), into.weaponDataHub, into.explosions);
     ReadCities(dataDir, into.cityDataHub);
+    into.dataDir = dataDir;
 }
 
 bool GameData::Load(const std::string& dataDir, std::string& error) {

@@ -28,6 +28,8 @@ struct GameData {
     SpaceMenu::Prefabs menuPrefabs;
     // Explosion tunables by name ("small", "medium", "large", "nuclear", "tsar").
     std::map<std::string, ExplosionSettings> explosions;
+    // The content folder these were read from; city builders read their layouts from it.
+    std::string dataDir;
 
     static GameData& Ins();
 
