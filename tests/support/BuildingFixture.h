@@ -63,9 +63,10 @@ protected:
             if (!body->isKinematic()) return false;
         return true;
     }
+    // Glass panes keep their bodies fixed until they are timed out; segments are what falls.
     static bool AnyKinematic(const GameObject& root) {
-        for (Rigidbody* body : Bodies(root))
-            if (body->isKinematic()) return true;
+        for (HealthSegmentCtrl* segment : root.GetComponentsInChildren<HealthSegmentCtrl>(true))
+            if (segment->rgdBody && segment->rgdBody->isKinematic()) return true;
         return false;
     }
     static void Loosen(HealthWallCtrl* wall) { wall->rgdBody->SetIsKinematic(false); }
