@@ -163,8 +163,6 @@ struct State {
     GeometryStream geometry;
     DrawList list;
     DrawList overlayList;
-    std::vector<OverlayPass> passes;
-    Renderer::PassId nextPassId = 1;
     RenderView overlayView;
     int overlayLightMask = 0;  // the layers whose lights the overlay view was set up with
     GLuint overlayTarget = 0;
@@ -174,6 +172,17 @@ struct State {
     MeshPtr skyTriangle;
     uint64_t frames = 0;
 };
+
+// Overlay passes are code, not GPU objects: they outlive Shutdown (a display opened again
+// still draws its UI).
+struct Passes {
+    std::vector<OverlayPass> list;
+    Renderer::PassId nextId = 1;
+};
+Passes& OverlayPasses() {
+    static Passes passes;
+    return passes;
+}
 
 std::unique_ptr<State>& StatePointer() {
     static std::unique_ptr<State> state;
@@ -525,8 +534,9 @@ void Renderer::RenderFrame() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    std::stable_sort(s.passes.begin(), s.passes.end(), [](const OverlayPass& a, const OverlayPass& b) { return a.order < b.order; });
-    const std::vector<OverlayPass> passes = s.passes;  // a pass may add or remove passes
+    std::vector<OverlayPass>& registered = OverlayPasses().list;
+    std::stable_sort(registered.begin(), registered.end(), [](const OverlayPass& a, const OverlayPass& b) { return a.order < b.order; });
+    const std::vector<OverlayPass> passes = registered;  // a pass may add or remove passes
     for (const OverlayPass& pass : passes) {
         s.overlayTarget = frameTarget;
         glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
@@ -565,14 +575,14 @@ RenderStats Renderer::PrepareFrame() {
 const RenderStats& Renderer::lastFrameStats() { return S().last; }
 
 Renderer::PassId Renderer::AddOverlayPass(std::function<void()> pass, int order) {
-    State& s = S();
-    const PassId id = s.nextPassId++;
-    s.passes.push_back({id, order, std::move(pass)});
+    Passes& passes = OverlayPasses();
+    const PassId id = passes.nextId++;
+    passes.list.push_back({id, order, std::move(pass)});
     return id;
 }
 
 void Renderer::RemoveOverlayPass(PassId id) {
-    auto& passes = S().passes;
+    auto& passes = OverlayPasses().list;
     passes.erase(std::remove_if(passes.begin(), passes.end(), [id](const OverlayPass& p) { return p.id == id; }), passes.end());
 }
 
