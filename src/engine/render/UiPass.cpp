@@ -17,8 +17,8 @@ constexpr int kGrabDownsample = 4;
 struct State {
     bool installed = false;
     MaterialPtr material;
-    std::vector<UiDrawBatch> batches;
-    std::vector<GpuVertex> vertices;
+    UiDrawList list;
+    std::vector<GpuVertex> vertices;  // the list's, as the GPU takes them
 };
 
 State& S() {
@@ -28,15 +28,6 @@ State& S() {
 
 void DrawQuads(const UiDrawBatch& batch) {
     State& s = S();
-    s.vertices.resize(batch.mesh.vertices.size());
-    for (size_t i = 0; i < batch.mesh.vertices.size(); ++i) {
-        const UiVertex& in = batch.mesh.vertices[i];
-        GpuVertex& out = s.vertices[i];
-        out.position = in.position;
-        out.normal = {0, 0, -1};
-        out.uv = in.uv;
-        for (int k = 0; k < 4; ++k) out.color[k] = ColorByte(in.color[k]);
-    }
     const Material& material = batch.material ? *batch.material : *s.material;
     Texture* texture = batch.texture;
     RenderTexturePtr grab;
@@ -44,18 +35,26 @@ void DrawQuads(const UiDrawBatch& batch) {
         grab = Renderer::GrabFrame(kGrabDownsample);
         texture = grab.get();
     }
-    Renderer::DrawGeometry(material, s.vertices.data(), s.vertices.size(), batch.mesh.indices.data(),
-                           batch.mesh.indices.size(), texture);
+    Renderer::DrawGeometry(material, s.vertices.data() + batch.firstVertex, batch.vertexCount,
+                           s.list.indices.data() + batch.firstIndex, batch.indexCount, texture);
 }
 
 void DrawCanvases() {
     State& s = S();
-    s.batches.clear();
-    BuildUiDrawList(s.batches);
-    if (s.batches.empty()) return;
+    s.list.Build();
+    if (s.list.batches.empty()) return;
     if (!s.material) s.material = Material::Create("UI/Default");
+    s.vertices.resize(s.list.vertices.size());
+    for (size_t i = 0; i < s.list.vertices.size(); ++i) {
+        const UiVertex& in = s.list.vertices[i];
+        GpuVertex& out = s.vertices[i];
+        out.position = in.position;
+        out.normal = {0, 0, -1};
+        out.uv = in.uv;
+        for (int k = 0; k < 4; ++k) out.color[k] = ColorByte(in.color[k]);
+    }
     const Canvas* viewOf = nullptr;
-    for (const UiDrawBatch& batch : s.batches) {
+    for (const UiDrawBatch& batch : s.list.batches) {
         if (batch.canvas != viewOf) {
             viewOf = batch.canvas;
             if (const Camera* camera = viewOf->uiCamera.get()) {

@@ -1,5 +1,5 @@
 // UiPass: draws the UI canvases over the frame, after the cameras: the canvas draw list
-// (BuildUiDrawList) batch by batch in its order, each canvas through its UI camera (or, without
+// (UiDrawList) batch by batch in its order, each canvas through its UI camera (or, without
 // one, in the pixel view overlays start in, which is where such a canvas places its graphics).
 // Quads draw with their material ("UI/Default" unless a graphic set its own), their texture
 // and their clip rect; a material that reads the frame (such as "UI/Blur") is given a copy of

@@ -11,6 +11,8 @@
 // reads the frame (a blur), keep everything before them below and everything after above.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/Rect.h"
@@ -27,9 +29,28 @@ struct UiDrawBatch {
     Texture* texture = nullptr;          // null: the material's own main texture (white by default)
     bool clipped = false;
     Rect clip{};               // screen pixels, when clipped (the RectMasks above, intersected)
-    UiMesh mesh;               // Quads: world-space positions
     UiModel* model = nullptr;  // Model: whose renderers and lights are drawn here
+    // Quads: the triangles, in the list's buffers; indices count from firstVertex.
+    uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
 };
 
-// Appends the batches of every active canvas.
-void BuildUiDrawList(std::vector<UiDrawBatch>& out);
+class UiDrawList {
+public:
+    UiDrawList();
+    ~UiDrawList();
+    UiDrawList(const UiDrawList&) = delete;
+    UiDrawList& operator=(const UiDrawList&) = delete;
+
+    // Makes the list anew from every active canvas. The buffers are kept from one frame to
+    // the next, so a steady UI allocates nothing.
+    void Build();
+
+    std::vector<UiDrawBatch> batches;
+    std::vector<UiVertex> vertices;  // world space
+    std::vector<uint32_t> indices;
+
+    struct Scratch;  // what building a canvas's part takes, kept for its memory
+
+private:
+    std::unique_ptr<Scratch> scratch_;
+};

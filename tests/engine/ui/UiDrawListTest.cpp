@@ -20,11 +20,11 @@ protected:
         return image;
     }
     // The red channel of each quad's first vertex, in drawing order, per batch.
-    static std::vector<std::vector<float>> Reds(const std::vector<UiDrawBatch>& batches) {
+    static std::vector<std::vector<float>> Reds(const UiDrawList& list) {
         std::vector<std::vector<float>> reds;
-        for (const UiDrawBatch& b : batches) {
+        for (const UiDrawBatch& b : list.batches) {
             reds.emplace_back();
-            for (size_t v = 0; v < b.mesh.vertices.size(); v += 4) reds.back().push_back(b.mesh.vertices[v].color.r);
+            for (uint32_t v = 0; v < b.vertexCount; v += 4) reds.back().push_back(list.vertices[b.firstVertex + v].color.r);
         }
         return reds;
     }
@@ -48,21 +48,24 @@ TEST_F(DrawList, DrawsInTreeAndCanvasOrderAndLeavesOutWhatIsHidden) {
     AddImage("background", below->transform(), {0, 0}, {100, 100}, 0.9f);
     Frame();
 
-    std::vector<UiDrawBatch> batches;
-    BuildUiDrawList(batches);
+    UiDrawList list;
+    list.Build();
+    const std::vector<UiDrawBatch>& batches = list.batches;
     ASSERT_EQ(batches.size(), 4u);
     EXPECT_EQ(batches[0].canvas, below);
     EXPECT_EQ(batches[2].texture, FontAtlas::Get().texture());
     EXPECT_EQ(batches[1].texture, nullptr);
-    const std::vector<std::vector<float>> reds = Reds(batches);
+    const std::vector<std::vector<float>> reds = Reds(list);
     EXPECT_EQ(reds[0], (std::vector<float>{0.9f}));
     EXPECT_EQ(reds[1], (std::vector<float>{0.1f, 0.2f}));
     EXPECT_EQ(reds[2], (std::vector<float>{0.3f, 0.3f}));  // "O" and "k"
     EXPECT_EQ(reds[3], (std::vector<float>{0.4f}));
     for (const UiDrawBatch& b : batches) {
-        EXPECT_EQ(b.mesh.indices.size() * 4, b.mesh.vertices.size() * 6);
-        EXPECT_LT(*std::max_element(b.mesh.indices.begin(), b.mesh.indices.end()), b.mesh.vertices.size());
+        EXPECT_EQ(b.indexCount * 4, b.vertexCount * 6);
+        const auto first = list.indices.begin() + b.firstIndex;
+        EXPECT_LT(*std::max_element(first, first + b.indexCount), b.vertexCount);
     }
+    EXPECT_EQ(batches.back().firstVertex + batches.back().vertexCount, list.vertices.size());
 }
 
 TEST_F(DrawList, AMenuOfManyButtonsTakesADrawPerMaterialAndTextureYetKeepsOverlapsInOrder) {
@@ -93,9 +96,10 @@ TEST_F(DrawList, AMenuOfManyButtonsTakesADrawPerMaterialAndTextureYetKeepsOverla
     hot->material = highlight;
     Frame();
 
-    std::vector<UiDrawBatch> batches;
-    BuildUiDrawList(batches);
-    std::vector<std::vector<float>> reds = Reds(batches);
+    UiDrawList list;
+    list.Build();
+    const std::vector<UiDrawBatch>& batches = list.batches;
+    std::vector<std::vector<float>> reds = Reds(list);
     // The background; every frame (9 pieces each) with its icon; the highlighted button, which
     // overlaps no button; every label; and the badge, kept over the label it covers.
     ASSERT_EQ(batches.size(), 5u);
@@ -119,20 +123,20 @@ TEST_F(DrawList, AUiModelDrawsBetweenItsOwnGraphicsAndItsChildrensAndNothingCros
     AddImage("inside", holder->transform(), {0, 0}, {100, 100}, 0.3f);
     AddImage("apart", root(), {600, 0}, {100, 100}, 0.4f);  // overlaps nothing, yet stays above the model
     Frame();
-    std::vector<UiDrawBatch> batches;
-    BuildUiDrawList(batches);
+    UiDrawList list;
+    list.Build();
+    const std::vector<UiDrawBatch>& batches = list.batches;
     ASSERT_EQ(batches.size(), 1u) << "a model with nothing to draw takes no place";
 
     GameObject* cube = GameObject::Create("cube", holder->transform());
     MeshRenderer* renderer = cube->AddComponent<MeshRenderer>(Material::Create("Standard"));
     EXPECT_EQ(renderer->uiModel(), model);
-    batches.clear();
-    BuildUiDrawList(batches);
+    list.Build();
     ASSERT_EQ(batches.size(), 3u);
-    EXPECT_EQ(Reds(batches)[0], (std::vector<float>{0.1f, 0.2f}));
+    EXPECT_EQ(Reds(list)[0], (std::vector<float>{0.1f, 0.2f}));
     EXPECT_EQ(batches[1].kind, UiDrawBatch::Kind::Model);
     EXPECT_EQ(batches[1].model, model);
-    EXPECT_EQ(Reds(batches)[2], (std::vector<float>{0.3f, 0.4f}));
+    EXPECT_EQ(Reds(list)[2], (std::vector<float>{0.3f, 0.4f}));
 }
 
 TEST_F(DrawList, VerticesAreInWorldSpaceAndMasksClipTheirChildren) {
@@ -142,8 +146,9 @@ TEST_F(DrawList, VerticesAreInWorldSpaceAndMasksClipTheirChildren) {
     view->gameObject()->AddComponent<RectMask>();
     AddImage("item", view->transform(), {100, 0}, {300, 300}, 0.2f);
     AddImage("outside", root(), {0, 0}, {30, 30}, 0.3f);
-    std::vector<UiDrawBatch> batches;
-    BuildUiDrawList(batches);
+    UiDrawList list;
+    list.Build();
+    const std::vector<UiDrawBatch>& batches = list.batches;
     ASSERT_EQ(batches.size(), 3u);
     EXPECT_FALSE(batches[0].clipped);
     ASSERT_TRUE(batches[1].clipped);
@@ -153,7 +158,7 @@ TEST_F(DrawList, VerticesAreInWorldSpaceAndMasksClipTheirChildren) {
     EXPECT_NEAR(clip.xMin(), 640 - 100, 1e-3f);
     EXPECT_NEAR(clip.yMax(), 360 + 50, 1e-3f);
     EXPECT_NEAR(clip.width, 200, 1e-3f);
-    const UiVertex& corner = batches[0].mesh.vertices[0];  // lower left
+    const UiVertex& corner = list.vertices[batches[0].firstVertex];  // lower left
     EXPECT_NEAR(corner.position.x, 540, 1e-3f);
     EXPECT_NEAR(corner.position.y, 310, 1e-3f);
 }
