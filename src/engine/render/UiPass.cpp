@@ -29,6 +29,9 @@ State& S() {
 void DrawQuads(const UiDrawBatch& batch) {
     State& s = S();
     const Material& material = batch.material ? *batch.material : *s.material;
+    // The canvas is painted in order: a material that tests depth (a screen capture on
+    // "Unlit/Texture") must not be hidden by the city or by a UI model drawn before it.
+    if (material.shader()->zTest()) Renderer::ClearDepth();
     Texture* texture = batch.texture;
     RenderTexturePtr grab;
     if (material.shader()->grabsScreen()) {

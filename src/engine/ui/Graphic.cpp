@@ -18,11 +18,11 @@ void UiMesh::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uv
     const auto base = static_cast<uint32_t>(v);
     uint32_t* index = &indices[i];
     index[0] = base;
-    index[1] = base + 1;
-    index[2] = base + 2;
+    index[1] = base + 2;
+    index[2] = base + 1;
     index[3] = base;
-    index[4] = base + 2;
-    index[5] = base + 3;
+    index[4] = base + 3;
+    index[5] = base + 2;
 }
 
 RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }

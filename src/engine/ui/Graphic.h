@@ -29,7 +29,9 @@ struct UiMesh {
         vertices.clear();
         indices.clear();
     }
-    // Two triangles from min to max (counter-clockwise seen from the camera).
+    // Two triangles from min to max, clockwise as the camera sees them (x right, y up), the
+    // winding the renderer takes for front faces, so that materials that cull back faces draw
+    // them too.
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
 };
 

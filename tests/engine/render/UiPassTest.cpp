@@ -176,6 +176,26 @@ TEST_F(UiRender, AUiModelIsDrawnOverTheCityLitOnlyByItsOwnLightsAndNeverByTheWor
     RenderSettings::ambientIntensity = ambient;
 }
 
+TEST_F(UiRender, AnImageOfAnOpaqueCullingMaterialShowsOverTheCityWithOrWithoutAUiCamera) {
+    // A screen capture shown as a background uses "Unlit/Texture", which tests depth and culls
+    // back faces: the canvas still paints it over a wall right in front of the city's camera.
+    AddCityCamera({0, 0, 1, 1});
+    AddBox(Flat("Unlit/Color", {1, 0, 0, 1}), {0, 0, -9}, {10, 10, 0.1f});
+    const uint8_t green[4] = {0, 255, 0, 255};
+    MaterialPtr capture = Material::Create("Unlit/Texture");
+    capture->SetMainTexture(Texture::FromPixels(1, 1, green));
+    Canvas* canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
+    RectTransform* background = AddRect(canvas->transform(), {0, 0}, {400, 400});
+    background->gameObject()->AddComponent<UiImage>()->material = capture;
+    for (Camera* ui : {static_cast<Camera*>(nullptr), AddUiCamera()}) {
+        canvas->uiCamera = ui;
+        world->Step(0.02f);
+        const std::vector<uint8_t> pixels = RenderPixels();
+        EXPECT_EQ(PixelAt(pixels, kWidth / 2, kHeight / 2), glm::ivec4(0, 255, 0, 255)) << (ui ? "camera" : "pixels");
+        EXPECT_EQ(PixelAt(pixels, 2, 2), glm::ivec4(255, 0, 0, 255));
+    }
+}
+
 TEST_F(UiRender, ABlurLayerBlursWhatIsBehindItWhereItIs) {
     AddCityCamera({0, 0, 1, 1});
     AddBox(Flat("Unlit/Color", {1, 0, 0, 1}), {-50, 0, 0}, {100, 100, 1});  // the left half red
