@@ -4,6 +4,7 @@
 #include "content/automation/GameAutomation.h"
 #include "content/scenes/TestRange.h"
 #include "content/templates/BombTemplates.h"
+#include "content/templates/NuclearTemplates.h"
 #include "content/templates/WarheadTemplates.h"
 #include "frame/GameData.h"
 
@@ -20,6 +21,7 @@ void RegisterAll() {
     BindWeaponArt();
     RegisterWarheadTemplates();
     RegisterBombTemplates();
+    RegisterNuclearTemplates();
     RegisterTestRange();
     RegisterGameAutomation();
 }
