@@ -147,9 +147,7 @@ void RegisterNuclear(const char* templateName, const char* settingsName, float e
     Templates::Register(templateName, [=](GameObject& root) {
         const ExplosionSettings& s = GameData::Ins().explosions.at(settingsName);
         auto* blast = root.AddComponent<ExplosionNuclearCtrl>();
-        blast->radius = s.radius;
-        blast->startForce = s.startForce;
-        blast->sphereLifeTime = s.sphereLifeTime;
+        blast->Configure(s.radius, s.startForce, s.sphereLifeTime);
         blast->craterSize = s.craterSize;
         blast->carterAlphaSize = s.carterAlphaSize;
 
