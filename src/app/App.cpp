@@ -27,7 +27,9 @@
 #include "engine/render/Shader.h"
 #include "engine/render/UiPass.h"
 #include "engine/ui/UiAutomation.h"
+#include "content/Content.h"
 #include "frame/GameData.h"
+#include "frame/Settings.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -111,7 +113,9 @@ int RunApp(const Options& options) {
     Application::SetInternetReachability(options.offline ? NetworkReachability::NotReachable
                                                          : NetworkReachability::ReachableViaLocalAreaNetwork);
 
+    if (options.difficulty) Settings::difficulLevel = *options.difficulty;
     ScriptRunner::RegisterBuiltins();
+    Content::RegisterAll();
     UiAutomation::RegisterCommands();
     RegisterRenderAutomation();
     UiPass::Install();

@@ -6,10 +6,30 @@
 #include "engine/DataFile.h"
 
 namespace {
-void ReadWeapons(const std::string& path, WeaponDataHub& hub) {
+void ReadExplosions(const DataNode& node, std::map<std::string, ExplosionSettings>& explosions) {
+    explosions.clear();
+    for (const std::string& name : node.Keys()) {
+        const DataNode e = node[name];
+        e.AllowOnly({"radius", "startForce", "sphereLifeTime", "craterSize", "carterAlphaSize"});
+        ExplosionSettings settings;
+        settings.radius = e["radius"].Float(0.1);
+        settings.startForce = e["startForce"].Float(0.001);
+        settings.sphereLifeTime = e["sphereLifeTime"].Float(0.02);
+        settings.craterSize = e["craterSize"].Float(0.0);
+        settings.carterAlphaSize = e["carterAlphaSize"].Float(0.0);
+        // The ground is repainted at least where it is cut, so a crater never lacks its paint.
+        if (settings.carterAlphaSize < settings.craterSize) e["carterAlphaSize"].Fail("must be at least craterSize");
+        explosions[name] = settings;
+    }
+    for (const char* required : {"small", "medium", "large", "nuclear", "tsar"})
+        if (!explosions.count(required)) node[required].Fail("missing");
+}
+
+void ReadWeapons(const std::string& path, WeaponDataHub& hub, std::map<std::string, ExplosionSettings>& explosions) {
     DataFile file(path);
     const DataNode root = file.root();
-    root.AllowOnly({"weapons"});
+    root.AllowOnly({"weapons", "explosions"});
+    ReadExplosions(root["explosions"], explosions);
     const DataNode weapons = root["weapons"];
     for (const std::string& key : weapons.Keys())
         if (!Enums::ParseWeapon(key)) weapons[key].Fail("unknown weapon (the weapons are BombSmall1x ... MeteorRain)");
@@ -75,7 +95,7 @@ GameData& GameData::Ins() {
 }
 
 void GameData::Read(const std::string& dataDir, GameData& into) {
-    ReadWeapons((std::filesystem::path(dataDir) / "weapons.json").string(), into.weaponDataHub);
+    ReadWeapons((std::filesystem::path(dataDir) / "weapons.json").string(), into.weaponDataHub, into.explosions);
     ReadCities(dataDir, into.cityDataHub);
 }
 

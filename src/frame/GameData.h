@@ -2,11 +2,21 @@
 // the life of the process (their run-time fields survive scene changes).
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "frame/CityData.h"
 #include "frame/TemplateLists.h"
 #include "frame/WeaponData.h"
+
+// The tunables of one explosion template (sizes in world units, time in seconds).
+struct ExplosionSettings {
+    float radius = 0.0f;
+    float startForce = 0.0f;
+    float sphereLifeTime = 0.0f;
+    float craterSize = 0.0f;
+    float carterAlphaSize = 0.0f;
+};
 
 struct GameData {
     WeaponDataHub weaponDataHub;
@@ -16,6 +26,8 @@ struct GameData {
     SharedPrefabs sharedPrefabs;
     SpaceGame::Prefabs gamePrefabs;
     SpaceMenu::Prefabs menuPrefabs;
+    // Explosion tunables by name ("small", "medium", "large", "nuclear", "tsar").
+    std::map<std::string, ExplosionSettings> explosions;
 
     static GameData& Ins();
 

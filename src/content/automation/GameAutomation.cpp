@@ -1,0 +1,122 @@
+#include "content/automation/GameAutomation.h"
+
+#include <string>
+
+#include "engine/Automation.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "explosions/ExplosionBase.h"
+#include "explosions/ExplosionNuclearCtrl.h"
+#include "frame/GameData.h"
+#include "frame/Layers.h"
+#include "frame/Saves.h"
+#include "frame/SceneGameCtrl.h"
+#include "weapons/WeaponCtrl.h"
+
+namespace {
+WeaponData* WeaponArg(const ScriptLine& line, size_t index, std::string& error) {
+    if (line.argCount() <= index) {
+        error = "needs a weapon name";
+        return nullptr;
+    }
+    const auto weapon = Enums::ParseWeapon(line.arg(index));
+    if (!weapon) {
+        error = "unknown weapon '" + line.arg(index) + "'";
+        return nullptr;
+    }
+    return &GameData::Ins().weaponDataHub.Get(*weapon);
+}
+
+Transform* MainCameraTransform() {
+    SceneGameCtrl* scene = SceneGameCtrl::Ins();
+    return scene && scene->cameraMain ? scene->cameraMain->transform() : nullptr;
+}
+
+ScriptResult Select(const ScriptLine& line) {
+    std::string error;
+    WeaponData* weapon = WeaponArg(line, 0, error);
+    if (!weapon) return ScriptResult::Fail("select " + error);
+    WeaponCtrl* weapons = WeaponCtrl::Ins.get();
+    if (!weapons) return ScriptResult::Fail("select: this scene has no weapon controller");
+    weapons->SwitchWeapon(weapon);
+    return ScriptResult::Next();
+}
+
+// Moves the rig until the camera's forward ray meets the ground at (x, z).
+ScriptResult Aim(const ScriptLine& line) {
+    const auto x = line.number_arg(0), z = line.number_arg(1);
+    if (line.argCount() != 2 || !x || !z) return ScriptResult::Fail("aim needs X Z");
+    Transform* camera = MainCameraTransform();
+    if (!camera || !camera->parent()) return ScriptResult::Fail("aim: this scene has no camera rig");
+    Transform* rig = camera->parent();
+    for (int pass = 0; pass < 4; ++pass) {  // a few passes settle it over uneven ground
+        RaycastHit hit;
+        if (!Physics::Raycast(camera->position(), camera->forward(), hit, Physics::Infinity, LayersBitshift::ground))
+            return ScriptResult::Fail("aim: the camera does not look at the ground");
+        const glm::vec3 shift(static_cast<float>(*x) - hit.point.x, 0.0f, static_cast<float>(*z) - hit.point.z);
+        if (glm::length(shift) < 0.01f) break;
+        rig->SetPosition(rig->position() + shift);
+    }
+    return ScriptResult::Next();
+}
+
+ScriptResult Fire(const ScriptLine&) {
+    WeaponCtrl* weapons = WeaponCtrl::Ins.get();
+    Transform* camera = MainCameraTransform();
+    if (!weapons || !camera) return ScriptResult::Fail("fire: this scene has no weapon controller");
+    weapons->Fire(camera);
+    return ScriptResult::Next();
+}
+
+ScriptResult GiveCoins(const ScriptLine& line) {
+    const auto n = line.number_arg(0);
+    if (line.argCount() != 1 || !n) return ScriptResult::Fail("give-coins needs a number");
+    if (SceneGameCtrl* scene = SceneGameCtrl::Ins()) {
+        scene->SetBalance(scene->balance() + static_cast<int32_t>(*n));
+    } else {
+        Saves::WriteBalance(Saves::ReadBalance() + static_cast<int32_t>(*n));
+    }
+    return ScriptResult::Next();
+}
+
+ScriptResult Give(const ScriptLine& line) {
+    std::string error;
+    WeaponData* weapon = WeaponArg(line, 0, error);
+    const auto n = line.number_arg(1);
+    if (!weapon) return ScriptResult::Fail("give " + error);
+    if (line.argCount() != 2 || !n) return ScriptResult::Fail("give needs WEAPON COUNT");
+    weapon->amount += static_cast<int32_t>(*n);
+    Saves::WriteWeaponAmount(weapon->type, weapon->amount);
+    return ScriptResult::Next();
+}
+
+void WriteState(nlohmann::json& state) {
+    SceneGameCtrl* scene = SceneGameCtrl::Ins();
+    state["balance"] = scene ? scene->balance() : Saves::ReadBalance();
+    state["currentWeapon"] =
+        WeaponCtrl::currentWeapon ? std::string(Enums::Name(WeaponCtrl::currentWeapon->type)) : std::string();
+    nlohmann::json weapons = nlohmann::json::object();
+    for (Enums::Weapon type : Enums::AllWeapons()) {
+        const WeaponData& w = GameData::Ins().weaponDataHub.Get(type);
+        weapons[std::string(Enums::Name(type))] = {
+            {"amount", w.amount}, {"minedStars", w.minedStars}, {"locked", WeaponCtrl::IsLocked(w)}};
+    }
+    state["weapons"] = weapons;
+    int explosions = 0;
+    for (const auto& object : World::Current().objects())
+        if (object->activeInHierarchy() && object->GetComponent<ExplosionBase>()) ++explosions;
+    state["explosions"] = explosions;
+    state["nuclearAlive"] = ExplosionNuclearCtrl::isAlive;
+}
+}  // namespace
+
+void RegisterGameAutomation() {
+    ScriptCommands::Register("select", "select WEAPON", Select);
+    ScriptCommands::Register("aim", "aim X Z", Aim);
+    ScriptCommands::Register("fire", "fire", Fire);
+    ScriptCommands::Register("give-coins", "give-coins N", GiveCoins);
+    ScriptCommands::Register("give", "give WEAPON N", Give);
+    StateKeys::Register("game", WriteState);
+}

@@ -1,0 +1,126 @@
+#include "content/scenes/GameSceneFrame.h"
+
+#include "content/art/GameArt.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Terrain.h"
+#include "explosions/TerrainDeformer.h"
+#include "frame/AudioCtrl.h"
+#include "frame/GameData.h"
+#include "frame/Layers.h"
+#include "frame/SceneGameCtrl.h"
+#include "weapons/WeaponCtrl.h"
+
+namespace {
+constexpr int kLayerUI = 5;
+constexpr int kLayerBombs = 15;
+
+TerrainDataPtr FlatTerrainData(const TerrainSpec& spec) {
+    auto data = std::make_shared<TerrainData>(spec.heightResolution, glm::vec3(spec.size, spec.height, spec.size),
+                                              spec.alphaResolution, PaintLayer::Count);
+    const float ground = spec.depthBelow / spec.height;
+    data->SetHeights(0, 0, TerrainData::Grid2(static_cast<size_t>(spec.heightResolution),
+                                              std::vector<float>(static_cast<size_t>(spec.heightResolution), ground)));
+    return data;
+}
+}  // namespace
+
+float GameSceneFrame::GroundHeight(float x, float z) const { return terrain ? terrain->SampleHeight({x, 0, z}) : 0.0f; }
+
+void ApplyGameLayerMatrix() {
+    // Bombs leave the bomb bay without touching the bomber.
+    Physics::IgnoreLayerCollision(kLayerBombs, LayersInt::airCraft);
+    Physics::IgnoreLayerCollision(kLayerUI, kLayerUI);
+}
+
+GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& spec, glm::vec3 rigStart, float cameraHeight) {
+    ApplyGameLayerMatrix();
+    GameSceneFrame f;
+    GameData& data = GameData::Ins();
+
+    // The sun and the sky.
+    GameObject* sunObject = GameObject::Create("Directional Light");
+    f.sun = sunObject->AddComponent<Light>();
+    f.sun->type = LightType::Directional;
+    f.sun->color = glm::vec4(1.0f, 0.96f, 0.88f, 1.0f);
+    f.sun->intensity = 1.15f;
+    f.sun->shadows = LightShadows::Soft;
+    RenderSettings::sun = f.sun;
+    RenderSettings::fog = true;
+    RenderSettings::fogDensity = 0.0022f;
+
+    // The camera rig moves over the ground and turns; the main camera zooms along it.
+    GameObject* rigObject = GameObject::Create("CameraAxis");
+    f.rig = rigObject->transform();
+    f.rig->SetPosition(rigStart);
+    GameObject* cameraObject = GameObject::Create("Main Camera", f.rig);
+    cameraObject->SetTag("MainCamera");
+    f.mainCamera = cameraObject->AddComponent<Camera>();
+    f.mainCamera->fieldOfView = 60.0f;
+    f.mainCamera->nearClipPlane = 0.5f;
+    f.mainCamera->farClipPlane = 1500.0f;
+    f.mainCamera->cullingMask = ~(1 << kLayerUI);
+    const float back = cameraHeight * 0.9f;
+    cameraObject->transform()->SetLocalPosition({0.0f, cameraHeight, -back});
+    cameraObject->transform()->SetLocalRotation(Math::LookRotation({0.0f, -cameraHeight, back}));
+
+    GameObject* uiCameraObject = GameObject::Create("UI Camera");
+    f.uiCamera = uiCameraObject->AddComponent<Camera>();
+    f.uiCamera->depth = 1.0f;
+    f.uiCamera->clearFlags = CameraClearFlags::Depth;
+    f.uiCamera->cullingMask = 1 << kLayerUI;
+    f.uiCamera->transform()->SetPosition({0.0f, -1000.0f, 0.0f});  // out of the city's way
+
+    // The terrain: its base lies depthBelow under y = 0 so that craters have room to sink.
+    GameObject* terrainObject = GameObject::Create("Terrain");
+    terrainObject->SetLayer(LayersInt::ground);
+    terrainObject->transform()->SetPosition({-spec.size * 0.5f, -spec.depthBelow, -spec.size * 0.5f});
+    f.terrainData = FlatTerrainData(spec);
+    f.terrain = terrainObject->AddComponent<Terrain>(f.terrainData);
+    f.terrain->layers = {
+        {GameArt::GrassTexture(), glm::vec4(1.0f), {12.0f, 12.0f}},
+        {GameArt::ScorchTexture(), glm::vec4(1.0f), {6.0f, 6.0f}},
+        {GameArt::AsphaltTexture(), glm::vec4(1.0f), {8.0f, 8.0f}},
+        {GameArt::SandTexture(), glm::vec4(1.0f), {10.0f, 10.0f}},
+    };
+    terrainObject->AddComponent<TerrainCollider>()->terrainData = f.terrainData;
+    terrainObject->AddComponent<TerrainDeformer>()->trnDeformationTextureNum = PaintLayer::Crater;
+
+    // The hub, tagged for lazy lookup.
+    f.root = GameObject::Create("GameField");
+    f.root->SetTag("GameField");
+    f.root->SetActive(false);  // wake with its references filled in
+    f.scene = f.root->AddComponent<SceneGameCtrl>();
+    f.scene->activeCity = &city;
+    f.scene->cityDataHub = &data.cityDataHub;
+    f.scene->materialsVehicle = &data.materialsVehicle;
+    f.scene->psSmokePrefab = TemplateRef("SegmentSmoke");
+    f.scene->psCarFirePrefab = TemplateRef("CarFire");
+    f.scene->cameraMain = f.mainCamera;
+    f.scene->cameraUI = f.uiCamera;
+    f.scene->dirLightTfm = sunObject->transform();
+    f.audio = f.root->AddComponent<AudioCtrl>();
+    f.root->SetActive(true);
+
+    // The weapon controller and its ground reticle (a sprite lying flat, facing up).
+    GameObject* weaponObject = GameObject::Create("WeaponCtrl");
+    weaponObject->SetActive(false);
+    GameObject* aimObject = GameObject::Create("Aim", weaponObject->transform());
+    aimObject->transform()->SetRotation(Math::Euler(90.0f, 0.0f, 0.0f));
+    auto* aimRenderer = aimObject->AddComponent<SpriteRenderer>();
+    aimRenderer->SetEnabled(false);
+    f.weapons = weaponObject->AddComponent<WeaponCtrl>();
+    f.weapons->weaponDataHub = &data.weaponDataHub;
+    f.weapons->aimSPR = aimRenderer;
+    f.weapons->aimTRS = aimObject->transform();
+    f.weapons->planeAsset = TemplateRef("Bomber");
+    f.weapons->planeHeight = 35;
+    weaponObject->SetActive(true);
+    return f;
+}

@@ -1,0 +1,151 @@
+#include "content/templates/BombTemplates.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/art/MeshBuilder.h"
+#include "content/props/OutOfAreaRemover.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Template.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "frame/Layers.h"
+#include "weapons/FlyCtrl.h"
+#include "weapons/ProjectileCtrl.h"
+
+namespace {
+constexpr int kLayerBombs = 15;
+
+MaterialPtr Metal(glm::vec4 color, float gloss) {
+    MaterialPtr m = Material::Create("Standard");
+    m->SetColor(color);
+    m->SetFloat("_Glossiness", gloss);
+    return m;
+}
+
+// A bomb lying along +Z (its nose): body, nose cone, tail cone and four fins.
+MeshPtr BombMesh(float radius, float length) {
+    MeshBuilder b;
+    const float body = length * 0.6f;
+    // The builder's shapes stand along +y; a quarter turn about x lays them along +z.
+    b.SetTransform(glm::translate(glm::mat4(1.0f), {0, 0, -body * 0.5f}) * glm::mat4_cast(Math::Euler(90, 0, 0)));
+    b.Cylinder(radius, body, 14);
+    b.SetTransform(glm::translate(glm::mat4(1.0f), {0, 0, body * 0.5f}) * glm::mat4_cast(Math::Euler(90, 0, 0)));
+    b.Cone(radius, length * 0.22f, 14);
+    b.SetTransform(glm::translate(glm::mat4(1.0f), {0, 0, -body * 0.5f}) * glm::mat4_cast(Math::Euler(-90, 0, 0)));
+    b.Cone(radius * 0.8f, length * 0.15f, 14);
+    b.SetTransform(glm::mat4(1.0f));
+    const float z0 = -body * 0.5f - length * 0.14f, z1 = -body * 0.5f + length * 0.12f;
+    const float fin = radius * 1.9f, thin = radius * 0.12f;
+    b.Box({-thin, -fin, z0}, {thin, fin, z1});
+    b.Box({-fin, -thin, z0}, {fin, thin, z1});
+    return b.Build("Bomb");
+}
+
+void RegisterBomb(const char* name, const char* warhead, float radius, float length, float mass) {
+    Templates::Register(name, [=](GameObject& root) {
+        static const MaterialPtr paint = Metal({0.25f, 0.3f, 0.22f, 1.0f}, 0.4f);
+        root.SetLayer(kLayerBombs);
+        root.AddComponent<MeshFilter>(BombMesh(radius, length));
+        root.AddComponent<MeshRenderer>(paint);
+        auto* body = root.AddComponent<Rigidbody>();
+        body->SetMass(mass);
+        body->SetDrag(0.0f);  // the release formula assumes no drag
+        body->SetAngularDrag(0.0f);
+        auto* collider = root.AddComponent<CapsuleCollider>();
+        collider->SetDirection(2);
+        collider->SetRadius(radius);
+        collider->SetHeight(length);
+        auto* projectile = root.AddComponent<ProjectileCtrl>();
+        projectile->rgd = body;
+        projectile->warheadAsset = TemplateRef(warhead);
+        projectile->airTrgType = Enums::AirTrg::Projectile;
+    });
+}
+
+// One section of the bomber: a body without gravity, its collider and its mesh.
+Rigidbody* Section(GameObject& root, const char* name, glm::vec3 position, glm::vec3 size, const MeshPtr& mesh,
+                   const MaterialPtr& material, float mass) {
+    GameObject* o = GameObject::Create(name, root.transform());
+    o->SetLayer(LayersInt::airCraft);
+    o->transform()->SetLocalPosition(position);
+    o->AddComponent<MeshFilter>(mesh);
+    o->AddComponent<MeshRenderer>(material);
+    o->AddComponent<BoxCollider>()->SetSize(size);
+    auto* body = o->AddComponent<Rigidbody>();
+    body->SetMass(mass);
+    body->SetUseGravity(false);  // it flies by momentum alone
+    body->SetDrag(0.0f);
+    body->SetAngularDrag(0.0f);
+    return body;
+}
+
+void Join(Rigidbody* part, Rigidbody* to, float breakForce) {
+    auto* joint = part->gameObject()->AddComponent<FixedJoint>();
+    joint->SetConnectedBody(to);
+    joint->SetBreakForce(breakForce);
+    joint->SetBreakTorque(breakForce);
+}
+
+MeshPtr BoxMesh(glm::vec3 size) {
+    MeshBuilder b;
+    b.Box(-size * 0.5f, size * 0.5f);
+    return b.Build("BomberPart");
+}
+
+void RegisterBomber() {
+    Templates::Register("Bomber", [](GameObject& root) {
+        static const MaterialPtr hull = Metal({0.47f, 0.5f, 0.48f, 1.0f}, 0.5f);
+        static const MaterialPtr dark = Metal({0.15f, 0.16f, 0.17f, 1.0f}, 0.6f);
+        root.SetLayer(LayersInt::airCraft);
+        MeshBuilder fuselageShape;
+        fuselageShape.SetTransform(glm::translate(glm::mat4(1.0f), {0, 0, -9}) *
+                                   glm::mat4_cast(Math::Euler(90, 0, 0)));
+        fuselageShape.Cylinder(1.6f, 18.0f, 16);
+        fuselageShape.SetTransform(glm::translate(glm::mat4(1.0f), {0, 0, 9}) * glm::mat4_cast(Math::Euler(90, 0, 0)));
+        fuselageShape.Cone(1.6f, 3.5f, 16);
+        fuselageShape.SetTransform(glm::mat4(1.0f));
+        fuselageShape.Box({-0.2f, 0.5f, -9.0f}, {0.2f, 4.5f, -6.0f});    // fin
+        fuselageShape.Box({-4.0f, 0.2f, -8.8f}, {4.0f, 0.5f, -6.8f});    // tailplane
+        Rigidbody* fuselage = Section(root, "Fuselage", {0, 0, 0}, {3.2f, 3.2f, 21.0f}, fuselageShape.Build("Fuselage"),
+                                      hull, 4000.0f);
+        const glm::vec3 wingSize(11.0f, 0.5f, 4.0f);
+        Rigidbody* wingL = Section(root, "WingL", {-7.0f, 0.2f, 1.0f}, wingSize, BoxMesh(wingSize), hull, 800.0f);
+        Rigidbody* wingR = Section(root, "WingR", {7.0f, 0.2f, 1.0f}, wingSize, BoxMesh(wingSize), hull, 800.0f);
+        MeshBuilder engineShape;
+        engineShape.SetTransform(glm::translate(glm::mat4(1.0f), {0, 0, -2}) * glm::mat4_cast(Math::Euler(90, 0, 0)));
+        engineShape.Cylinder(0.8f, 4.0f, 12);
+        const MeshPtr engine = engineShape.Build("Turbine");
+        Rigidbody* turbineL = Section(root, "TurbineL", {-6.0f, -0.9f, 2.0f}, {1.6f, 1.6f, 4.0f}, engine, dark, 300.0f);
+        Rigidbody* turbineR = Section(root, "TurbineR", {6.0f, -0.9f, 2.0f}, {1.6f, 1.6f, 4.0f}, engine, dark, 300.0f);
+        Join(wingL, fuselage, 60000.0f);
+        Join(wingR, fuselage, 60000.0f);
+        Join(turbineL, wingL, 30000.0f);
+        Join(turbineR, wingR, 30000.0f);
+
+        GameObject* bay = GameObject::Create("EjectPoint", fuselage->transform());
+        bay->transform()->SetLocalPosition({0.0f, -2.2f, 0.0f});
+
+        auto* fly = root.AddComponent<FlyCtrl>();
+        fly->velocity = 40.0f;
+        fly->rgdAll = {fuselage, wingL, wingR, turbineL, turbineR};
+        fly->ejectPoint3D = bay->transform();
+        root.AddComponent<OutOfAreaRemover>()->bodies = fly->rgdAll;
+    });
+}
+}  // namespace
+
+void RegisterBombTemplates() {
+    RegisterBomb("BombSmall1x", "ExplosionSmall", 0.22f, 1.4f, 120.0f);
+    RegisterBomb("BombSmall3x", "ExplosionSmall", 0.22f, 1.4f, 120.0f);
+    RegisterBomb("BombMedium1x", "ExplosionMedium", 0.3f, 1.9f, 250.0f);
+    RegisterBomb("BombMedium3x", "ExplosionMedium", 0.3f, 1.9f, 250.0f);
+    RegisterBomb("BombLarge1x", "ExplosionLarge", 0.42f, 2.6f, 500.0f);
+    RegisterBomb("BombLarge3x", "ExplosionLarge", 0.42f, 2.6f, 500.0f);
+    RegisterBomber();
+}

@@ -1,0 +1,51 @@
+// SceneGameCtrl: the hub of a game scene, on the root object tagged "GameField". It holds the
+// coin balance (saved on every change), the active city and the scene's shared resources,
+// turns the sun and the camera rig to the process-wide random heading, re-locks the city's
+// locked areas, and decides when to ask for a rating.
+#pragma once
+
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Template.h"
+#include "frame/CityData.h"
+#include "frame/TemplateLists.h"
+
+class Camera;
+class Material;
+
+class SceneGameCtrl : public Component {
+public:
+    CityData* activeCity = nullptr;
+    CityDataHub* cityDataHub = nullptr;
+    MaterialsVehicle* materialsVehicle = nullptr;
+    TemplateRef psSmokePrefab;
+    TemplateRef psCarFirePrefab;
+    std::shared_ptr<Material> explosionSphereMat;
+    std::shared_ptr<Material> burnoutMat;
+    Ref<Camera> cameraMain;  // a child of the camera rig
+    Ref<Camera> cameraUI;
+    bool needBenchmark = false;
+    bool isRateUsDialogShowed = false;
+    Ref<Transform> dirLightTfm;
+
+    // The heading shared by every game scene of the process, in degrees.
+    static inline bool isRandomRtnSetted = false;
+    static inline float CameraAxisRandomRtnY = 0.0f;
+
+    // The current controller, found through the "GameField" tag when not known yet.
+    static SceneGameCtrl* Ins();
+
+    int32_t balance() const { return _balance; }
+    void SetBalance(int32_t value);
+
+    // Called by the nuclear effect with the frame rate it measured.
+    void RateUsHandle(float averageFpsDuringExplosion);
+
+    void Awake() override;
+
+private:
+    static inline Ref<SceneGameCtrl> _locIns;
+    int32_t _balance = 0;
+};

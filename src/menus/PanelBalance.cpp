@@ -1,0 +1,68 @@
+#include "menus/PanelBalance.h"
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "frame/Saves.h"
+#include "frame/SceneGameCtrl.h"
+#include "frame/WeaponData.h"
+#include "weapons/WeaponCtrl.h"
+
+void PanelBalance::Start() {
+    UpdateMiningWeapon();
+    UpdateCoins(0);
+    UpdateMinedStars(0);
+}
+
+void PanelBalance::UpdateMiningWeapon() {
+    WeaponCtrl* weapons = WeaponCtrl::Ins.get();
+    miningWeapon_ = weapons ? weapons->GetMiningWeapon() : nullptr;
+    if (!miningWeapon_) {
+        for (Component* c : {static_cast<Component*>(txtStars.get()), static_cast<Component*>(txtAddedStars.get()),
+                             static_cast<Component*>(miningWeaponIcon.get())})
+            if (c) c->gameObject()->SetActive(false);
+        return;
+    }
+    miningWeapon_->minedStars = Saves::ReadWeaponMinedStars(miningWeapon_->type);
+    // The icon is shown by the image once it takes sprites.
+}
+
+void PanelBalance::SaveMiningWeapon() {
+    if (miningWeapon_) Saves::WriteWeaponMinedStars(miningWeapon_->type, miningWeapon_->minedStars);
+}
+
+void PanelBalance::UpdateCoins(int increaseValue) {
+    if (txtCoins)
+        if (SceneGameCtrl* scene = SceneGameCtrl::Ins()) txtCoins->text = std::to_string(scene->balance());
+    if (increaseValue != 0) StartCoroutine(AddTextFade(txtAddedCoins, increaseValue));
+}
+
+void PanelBalance::UpdateMinedStars(int increaseValue) {
+    if (!miningWeapon_) return;
+    if (txtStars)
+        txtStars->text = std::to_string(miningWeapon_->minedStars) + " / " + std::to_string(miningWeapon_->starsToUnlock);
+    if (increaseValue != 0) StartCoroutine(AddTextFade(txtAddedStars, increaseValue));
+}
+
+void PanelBalance::AddMinedStars(int minedStars) {
+    if (!miningWeapon_) return;
+    miningWeapon_->minedStars += minedStars;
+    if (miningWeapon_->minedStars >= miningWeapon_->starsToUnlock) {
+        miningWeapon_->minedStars = miningWeapon_->starsToUnlock;  // the surplus is lost
+        SaveMiningWeapon();
+        UpdateMiningWeapon();
+    }
+    UpdateMinedStars(minedStars);
+}
+
+Routine PanelBalance::AddTextFade(Ref<Text> label, int value) {
+    if (!label) co_return;
+    label->text = "+" + std::to_string(value);
+    label->color = glm::vec4(0.0f, 1.0f, 0.0f, 1.0f);
+    while (label && label->color.a > 0.0f) {
+        label->color.a -= 1.3f * Time::deltaTime();
+        co_await NextFrame();
+    }
+    if (label) label->color = glm::vec4(0.0f, 1.0f, 0.0f, 0.0f);
+}

@@ -1,0 +1,31 @@
+// ProjectileCtrl: a falling bomb. It keeps its nose along its path and turns into its warhead
+// on the first contact, or when air defence shoots it down.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Template.h"
+#include "traffic/IAirTarget.h"
+
+class Rigidbody;
+
+class ProjectileCtrl : public Component, public IAirTarget {
+public:
+    Ref<Rigidbody> rgd;
+    TemplateRef warheadAsset;
+    Enums::AirTrg airTrgType = Enums::AirTrg::Projectile;
+    bool isCollided = false;
+
+    void Update() override;
+    void OnCollisionEnter(const Collision& collision) override;
+
+    GameObject* targetObject() const override { return gameObject(); }
+    Transform* targetTransform() const override { return transform(); }
+    Enums::AirTrg trgType() const override { return airTrgType; }
+    MulticastAction& onAirTargetDestroy() override { return onAirTargetDestroy_; }
+    void ExplodeAsTarget() override;
+
+private:
+    void OnExplode();
+    MulticastAction onAirTargetDestroy_;  // stored for the missiles; a bomb never calls it
+};
