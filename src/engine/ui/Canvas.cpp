@@ -76,10 +76,12 @@ void Canvas::UpdateLayout() {
     scaleFactor_ = view.w / kReferenceHeight;
     size_ = {view.z / scaleFactor_, kReferenceHeight};
 
+    // A new rect re-places the whole tree; a camera that only moved needs none.
     RectTransform* rect = rectTransform();
-    rect->SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
-    rect->SetPivot(glm::vec2(0.5f));
-    rect->SetSizeDelta(size_);
+    if (rect->anchorMin() != glm::vec2(0.0f) || rect->anchorMax() != glm::vec2(0.0f))
+        rect->SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
+    if (rect->pivot() != glm::vec2(0.5f)) rect->SetPivot(glm::vec2(0.5f));
+    if (rect->sizeDelta() != size_) rect->SetSizeDelta(size_);
     // The canvas centre on the viewport centre, planeDistance along the view, one canvas unit
     // spanning scaleFactor pixels on the plane.
     Transform* t = transform();
