@@ -1,8 +1,8 @@
 // Surfaces that ignore light: a texture times the colour, opaque, blended or added. Beams,
 // glows and debug shapes (Unlit), flat pictures in the world seen from both sides (Sprites),
 // and the UI canvas over everything with no depth and no fog (UI). "UI/Blur" blurs its
-// texture (a grab of the frame, best taken at reduced size) over "_Size" screen pixels, for
-// the frosted layer behind panels.
+// texture, a copy of the frame (the UI pass takes one at reduced size), read at each pixel's
+// own place on the screen, over "_Size" screen pixels: the frosted layer behind panels.
 #shader "Unlit/Texture"
 #shader "Unlit/Color" define=NO_TEXTURE
 #shader "Unlit/Transparent" queue=Transparent blend=alpha zwrite=off noshadow
@@ -10,7 +10,7 @@
 #shader "Sprites/Default" queue=Transparent blend=alpha zwrite=off cull=off noshadow
 #shader "Sprites/Additive" queue=Transparent blend=additive zwrite=off cull=off noshadow
 #shader "UI/Default" queue=Overlay blend=alpha zwrite=off ztest=off cull=off noshadow define=NO_FOG
-#shader "UI/Blur" queue=Overlay blend=alpha zwrite=off ztest=off cull=off noshadow define=NO_FOG,BLUR
+#shader "UI/Blur" queue=Overlay blend=alpha zwrite=off ztest=off cull=off noshadow grab define=NO_FOG,BLUR
 #property _Color color 1 1 1 1
 #property _MainTex texture
 #property _Size float 1
@@ -42,7 +42,7 @@ void main() {
 #if defined(NO_TEXTURE)
     vec4 color = v_Color;
 #elif defined(BLUR)
-    vec4 color = Blurred(v_UV) * v_Color;
+    vec4 color = Blurred(gl_FragCoord.xy * _ScreenParams.zw) * v_Color;
 #else
     vec4 color = texture(_MainTex, v_UV) * v_Color;
 #endif

@@ -6,6 +6,7 @@
 #include "content/effects/SegmentSmoke.h"
 #include "content/scenes/TestRange.h"
 #include "content/templates/BombTemplates.h"
+#include "content/templates/NuclearTemplates.h"
 #include "content/templates/WarheadTemplates.h"
 #include "frame/GameData.h"
 
@@ -22,6 +23,7 @@ void RegisterAll() {
     BindWeaponArt();
     RegisterWarheadTemplates();
     RegisterBombTemplates();
+    RegisterNuclearTemplates();
     RegisterSegmentSmoke();
     RegisterTestRange();
     RegisterCityScenes();

@@ -25,7 +25,7 @@ void PanelBalance::UpdateMiningWeapon() {
         return;
     }
     miningWeapon_->minedStars = Saves::ReadWeaponMinedStars(miningWeapon_->type);
-    // The icon is shown by the image once it takes sprites.
+    if (miningWeaponIcon) miningWeaponIcon->sprite = miningWeapon_->icon;
 }
 
 void PanelBalance::SaveMiningWeapon() {
