@@ -240,7 +240,7 @@ struct Builder {
             level->levelIndex = i;
             Transform* lt = levelObject->transform();
             const float y = static_cast<float>(i) * h;
-            b.Floor(lt, y, i == 0 ? b.slabMat : b.slabMat);
+            b.Floor(lt, y, b.slabMat);
             if (reactor) {
                 b.Walls<HealthWallReactorCtrl>(lt, y + kSlab + kGap, h - kSlab - kGap);
             } else {
@@ -251,9 +251,8 @@ struct Builder {
                 b.Roof(lt, static_cast<float>(storeys) * h + kSlab);
             }
             if (i == 0 && strip > 0.0f) {
-                GameObject* tanks = GameObject::Create("Tanks", root.transform());
-                tanks->transform()->SetParent(lt, false);
-                tanks->transform()->SetLocalPosition(-offset);
+                GameObject* tanks = GameObject::Create("Tanks", lt);
+                tanks->transform()->SetLocalPosition(-offset);  // back on the footprint's own centre
                 Tanks(tanks->transform(), strip);
             }
             const int walls = static_cast<int>(levelObject->GetComponentsInChildren<HealthWallCtrl>(true).size());
