@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/RewardedAds.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Shader.h"
@@ -36,6 +39,13 @@ using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+double HeapMegabytes() {
+    // What the program holds from the allocator (small blocks and mapped large ones), which,
+    // unlike the resident size, falls again when memory is freed.
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 double ResidentMegabytes() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -43,7 +53,7 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
 }
 
-void RegisterStateKeys(const FrameStats& stats) {
+void RegisterStateKeys(FrameStats& stats) {
     StateKeys::Register("app", [&stats](nlohmann::json& state) {
         World& world = World::Current();
         state["scene"] = world.sceneName();
@@ -51,7 +61,7 @@ void RegisterStateKeys(const FrameStats& stats) {
         state["time"] = Time::time();
         state["timeScale"] = Time::timeScale();
         state["objects"] = {{"total", world.objectCount()}, {"active", world.activeObjectCount()}};
-        state["memory"] = {{"rssMB", ResidentMegabytes()}};
+        state["memory"] = {{"rssMB", ResidentMegabytes()}, {"heapMB", HeapMegabytes()}};
         state["fps"] = stats.fps();
         state["errors"] = Debug::ErrorCount();
         state["openedURL"] = Application::lastOpenedURL();
@@ -60,11 +70,24 @@ void RegisterStateKeys(const FrameStats& stats) {
                             {"render", stats.meanRenderMs()}};
         state["perf"]["frameP50"] = stats.framePercentile(50);
         state["perf"]["frameP99"] = stats.framePercentile(99);
+        state["perf"]["awakePeak"] = stats.awakePeak();
+        state["perf"]["particlesPeak"] = stats.particlesPeak();
+        state["perf"]["drawCallsPeak"] = stats.drawCallsPeak();
         // Per fixed step (a frame may run none or several), since the scene started.
         const PhysicsStats physics = world.physics().stats();
         state["perf"]["physicsP50"] = physics.stepP50Ms;
         state["perf"]["physicsP99"] = physics.stepP99Ms;
-        state["physics"] = {{"bodies", physics.bodies}, {"awake", physics.awake}, {"kinematic", physics.kinematic}};
+        state["physics"] = {{"bodies", physics.bodies},
+                            {"awake", physics.awake},
+                            {"kinematic", physics.kinematic},
+                            {"digest", std::to_string(world.physics().PoseDigest())}};
+        state["particles"] = {{"live", ParticleSystem::liveParticleCount()}};
+    });
+    // The benchmarks measure a scenario, not the scene load before it.
+    ScriptCommands::Register("restart-perf", "restart-perf", [&stats](const ScriptLine&) {
+        stats.Restart();
+        World::Current().physics().ResetStepTimes();
+        return ScriptResult::Next();
     });
 }
 
@@ -178,7 +201,9 @@ int RunApp(const Options& options) {
                 stats.Restart();
             }
             stats.Add({Milliseconds(frameEnd - frameBegin), world.physicsMsLastFrame(),
-                       Milliseconds(renderEnd - renderBegin), Time::unscaledTime()});
+                       Milliseconds(renderEnd - renderBegin), Time::unscaledTime(), world.physics().awakeBodies(),
+                       ParticleSystem::liveParticleCount(),
+                       Display::renders() ? Renderer::lastFrameStats().drawCalls : 0});
 
             if (mode == DisplayMode::Window && Application::targetFrameRate() > 0) {
                 const auto budget = std::chrono::duration<double>(1.0 / Application::targetFrameRate());

@@ -1,8 +1,9 @@
-// FrameStats: how long frames take, for the state dump and the benchmarks.
+// FrameStats: how long frames take and how busy they are, for the state dump and the benchmarks.
 #pragma once
 
 #include <deque>
-#include <vector>
+
+#include "engine/TimeHistogram.h"
 
 class FrameStats {
 public:
@@ -11,6 +12,9 @@ public:
         double physicsMs;  // the fixed steps' simulation and events
         double renderMs;
         double realTime;   // unscaled seconds when the frame ended
+        int awakeBodies = 0;
+        int liveParticles = 0;
+        int drawCalls = 0;
     };
     void Add(const Sample& sample);
     // Forgets the history, for example when a new scene starts.
@@ -22,13 +26,17 @@ public:
     double meanLogicMs() const;
     double meanPhysicsMs() const;
     double meanRenderMs() const;
-    // Percentiles since the last Restart, in milliseconds.
-    double framePercentile(double p) const;
-    double physicsPercentile(double p) const;
+    // Since the last Restart: the frame time percentile (p in 0..100), in milliseconds, and
+    // the most awake bodies, live particles and draw calls any one frame had.
+    double framePercentile(double p) const { return frames_.Percentile(p / 100.0); }
+    int awakePeak() const { return awakePeak_; }
+    int particlesPeak() const { return particlesPeak_; }
+    int drawCallsPeak() const { return drawCallsPeak_; }
 
 private:
-    static double Percentile(std::vector<double> values, double p);
     std::deque<Sample> lastSecond_;
-    std::vector<double> frames_;
-    std::vector<double> physics_;
+    TimeHistogram frames_;
+    int awakePeak_ = 0;
+    int particlesPeak_ = 0;
+    int drawCallsPeak_ = 0;
 };

@@ -1,11 +1,36 @@
 // DynamicsWorld: Bullet's world, opened up where the engine moves a body from its static list
-// (where kinematic bodies live, outside the per-body loops) to its simulated list.
+// (where kinematic bodies live, outside the per-body loops) to its simulated list, and where
+// Bullet's per-step loops over every collision object would make a standing city cost in
+// proportion to its size: only simulated bodies, and the kinematic bodies the engine keeps
+// awake, are visited each step.
 #pragma once
+
+#include <memory>
 
 #include <btBulletDynamicsCommon.h>
 
+class PhysicsWorld;
+
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(PhysicsWorld& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* configuration);
+    ~DynamicsWorld() override;
+
     void AddToSimulated(btRigidBody* body) { m_nonStaticRigidBodies.push_back(body); }
+
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    // Every object whose pose the engine sets (static, kinematic, triggers) gets its box then;
+    // Bullet only has to refresh the bodies it moves itself.
+    void updateAabbs() override;
+
+protected:
+    // Only the kinematic bodies the engine has woken can have moved; the others sleep.
+    void saveKinematicState(btScalar timeStep) override;
+
+private:
+    class Islands;
+    PhysicsWorld& owner_;
+    std::unique_ptr<Islands> islands_;
+    btSimulationIslandManager* bulletIslands_;  // Bullet's own, which it frees itself
 };

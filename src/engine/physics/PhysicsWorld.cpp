@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -24,11 +25,6 @@
 #include "engine/physics/TerrainCollider.h"
 
 namespace {
-
-// Step times are kept as a histogram of 10 µs bins up to 100 ms, so that the percentiles of a
-// long session cost a fixed 40 kB.
-constexpr double kBinMs = 0.01;
-constexpr size_t kBins = 10000;
 
 // The world whose step is running: Bullet's material and child-pair hooks are global functions.
 PhysicsWorld* activeWorld = nullptr;
@@ -123,7 +119,7 @@ PhysicsWorld::PhysicsWorld() : previousActive_(activeWorld) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
+    world_ = std::make_unique<DynamicsWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
     world_->setGravity(ToBt(gravity_));
     // Only awake objects get new boxes; whatever the engine moves by hand it updates itself.
     world_->setForceUpdateAllAabbs(false);
@@ -141,7 +137,6 @@ PhysicsWorld::PhysicsWorld() : previousActive_(activeWorld) {
     gCalculateCombinedRestitutionCallback = &MaterialCallbacks::AverageRestitution;
     gCompoundChildShapePairCallback = &MaterialCallbacks::ChildPair;
     gCompoundCompoundChildShapePairCallback = &MaterialCallbacks::ChildPair;
-    stepHistogram_.assign(kBins, 0);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -648,7 +643,7 @@ void PhysicsWorld::Simulate(float dt) {
     CollectEvents();
     CheckJointBreaks();
     moved_.clear();  // its bodies may be gone before the next step
-    RecordStepTime(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    stepTimes_.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
 void PhysicsWorld::CheckTerrains() {
@@ -725,6 +720,14 @@ void PhysicsWorld::UpdateTriggerBodies() {
             if (c->objectInWorld_) c->object_->forceActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
     }
     triggerBodies_.resize(kept);
+}
+
+void PhysicsWorld::SaveKinematicStates(float dt) {
+    for (Rigidbody* rb : awakeKinematics_) {
+        if (!rb) continue;
+        btRigidBody* body = rb->body_.get();
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(dt);
+    }
 }
 
 // Kinematic bodies and static colliders sleep, except for the two steps after they appear or
@@ -970,33 +973,34 @@ void PhysicsWorld::DispatchEvents() {
 // ---------------------------------------------------------------------------------------------
 // Figures
 
-void PhysicsWorld::RecordStepTime(double ms) {
-    const size_t bin = std::min(kBins - 1, static_cast<size_t>(ms / kBinMs));
-    ++stepHistogram_[bin];
-    ++stepCount_;
-}
-
-void PhysicsWorld::ResetStepTimes() {
-    std::fill(stepHistogram_.begin(), stepHistogram_.end(), 0u);
-    stepCount_ = 0;
-}
+void PhysicsWorld::ResetStepTimes() { stepTimes_.Clear(); }
 
 PhysicsStats PhysicsWorld::stats() const {
     PhysicsStats s;
     s.bodies = bodies_;
     s.kinematic = kinematicBodies_;
     s.awake = awake_;
-    if (stepCount_ == 0) return s;
-    auto percentile = [&](double fraction) {
-        const uint64_t rank = static_cast<uint64_t>(std::ceil(fraction * static_cast<double>(stepCount_)));
-        uint64_t seen = 0;
-        for (size_t i = 0; i < kBins; ++i) {
-            seen += stepHistogram_[i];
-            if (seen >= std::max<uint64_t>(rank, 1)) return (static_cast<double>(i) + 0.5) * kBinMs;
-        }
-        return static_cast<double>(kBins) * kBinMs;
-    };
-    s.stepP50Ms = percentile(0.5);
-    s.stepP99Ms = percentile(0.99);
+    s.stepP50Ms = stepTimes_.Percentile(0.5);
+    s.stepP99Ms = stepTimes_.Percentile(0.99);
     return s;
+}
+
+uint64_t PhysicsWorld::PoseDigest() const {
+    // FNV-1a over the bits of every body's position and rotation, in Bullet's object order.
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](float value) {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int i = 0; i < 4; ++i) hash = (hash ^ ((bits >> (8 * i)) & 0xffu)) * 1099511628211ull;
+    };
+    const auto& objects = world_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const PhysicsProxy* proxy = PhysicsProxy::Of(objects[i]);
+        if (!proxy || proxy->collider) continue;  // bodies only
+        const btTransform& pose = objects[i]->getWorldTransform();
+        const btQuaternion rotation = pose.getRotation();
+        for (int k = 0; k < 3; ++k) mix(pose.getOrigin()[k]);
+        for (int k = 0; k < 4; ++k) mix(rotation[k]);
+    }
+    return hash;
 }

@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Ref.h"
+#include "engine/TimeHistogram.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PairTable.h"
 #include "engine/physics/Physics.h"
@@ -61,8 +62,12 @@ public:
     void DispatchEvents();
 
     PhysicsStats stats() const;
+    int awakeBodies() const { return awake_; }  // dynamic bodies the last step moved
     // Starts the step-time percentiles afresh (the World calls it when a scene starts).
     void ResetStepTimes();
+    // A checksum of every body's simulated pose, bit for bit: two runs that agree on it moved
+    // every body alike (for determinism checks).
+    uint64_t PoseDigest() const;
 
     // Settings and queries behind the Physics facade.
     glm::vec3 gravity() const { return gravity_; }
@@ -89,6 +94,7 @@ private:
     friend struct BodyMotion;
     friend struct PairFilter;
     friend struct MaterialCallbacks;
+    friend class DynamicsWorld;
 
     enum Dirty : uint8_t {
         Enter = 1,      // (re)build the shape and add to Bullet
@@ -161,11 +167,11 @@ private:
     void SyncMovedBodies();
     void UpdateTriggerBodies();
     void SleepIdleObjects();
+    void SaveKinematicStates(float dt);  // inside the step: what Bullet needs of moved kinematics
     void CollectEvents();
     void AddContacts(Event& event, const btPersistentManifold& manifold, bool flipped);
     static const btCollisionObject* ObjectOf(const Collider* collider);  // its Bullet object
     void CheckJointBreaks();
-    void RecordStepTime(double ms);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -211,6 +217,5 @@ private:
     Collision collisionScratch_;
     std::vector<const btCollisionObject*> candidates_;  // query scratch
 
-    std::vector<uint32_t> stepHistogram_;  // step times in 10 µs bins
-    uint64_t stepCount_ = 0;
+    TimeHistogram stepTimes_;
 };
