@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "frame/ImageLook.h"
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/WeaponData.h"
@@ -25,7 +26,7 @@ void PanelBalance::UpdateMiningWeapon() {
         return;
     }
     miningWeapon_->minedStars = Saves::ReadWeaponMinedStars(miningWeapon_->type);
-    // The icon is shown by the image once it takes sprites.
+    SetImageSprite(miningWeaponIcon.get(), miningWeapon_->icon);
 }
 
 void PanelBalance::SaveMiningWeapon() {

@@ -86,6 +86,8 @@ void WeaponCtrl::Fire(Transform* camTf) {
         }
         --currentWeapon->amount;
         Saves::WriteWeaponAmount(currentWeapon->type, currentWeapon->amount);
+        if (SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get())
+            page->UpdateWeaponPanelAmount(currentWeapon->amount);
         if (!currentWeapon->isPlaneDelivery) {
             if (const Template* asset = currentWeapon->asset.get()) Instantiate(*asset, hit.point, Math::identity);
             StartCoroutine(Reload());
