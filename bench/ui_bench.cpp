@@ -1,6 +1,8 @@
-// UI costs: a tap on a crowded canvas (press and release frames with their hit tests), and
-// laying out a wrapped label. Each reports its figure and its ratio to a budget: a tenth of
-// the 1 ms frame for input, 50 µs for a label (labels are laid out again only on change).
+// UI costs: a tap on a crowded canvas (press and release frames with their hit tests), laying
+// out a wrapped label, and building the draw list of a crowded menu. Each reports its figure
+// and its ratio to a budget: a tenth of the 1 ms frame for input, 50 µs for a label (labels
+// are laid out again only on change), half a millisecond of a drawn frame for the draw list
+// (it is built every drawn frame), whose batch count is reported too.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiImage.h"
 
 namespace {
@@ -80,6 +83,48 @@ void BM_LayoutWrappedLabel(benchmark::State& state) {
     state.counters["ofBudget50us"] = MicrosecondsPerIteration(begin, state) / 50.0;
 }
 BENCHMARK(BM_LayoutWrappedLabel)->Unit(benchmark::kMicrosecond);
+
+// A full-screen backdrop and 300 buttons, each a nine-slice frame with an icon (one atlas)
+// and a label: the draw list is rebuilt, batched around overlaps, as every drawn frame does.
+void BM_DrawListOf300Buttons(benchmark::State& state) {
+    Display::Resized(1920, 1080);
+    World world;
+    Canvas* canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
+    const TexturePtr atlas = std::make_shared<Texture>(128, 64);
+    const SpritePtr frame = Sprite::Create(atlas, {0, 0, 64, 64}, glm::vec2(0.5f), 100.0f, glm::vec4(16.0f));
+    const SpritePtr icon = Sprite::Create(atlas, {64, 0, 64, 64});
+    RectTransform* backdrop = RectTransform::Create("backdrop", canvas->transform());
+    backdrop->FillParent();
+    backdrop->gameObject()->AddComponent<UiImage>();
+    for (int i = 0; i < 300; ++i) {
+        RectTransform* button = RectTransform::Create("btn" + std::to_string(i), canvas->transform());
+        button->SetSizeDelta({90, 50});
+        button->SetAnchoredPosition({-900.0f + 95.0f * static_cast<float>(i % 20), -500.0f + 65.0f * static_cast<float>(i / 20)});
+        UiImage* body = button->gameObject()->AddComponent<UiImage>();
+        body->sprite = frame;
+        body->type = UiImage::Type::Sliced;
+        RectTransform* mark = RectTransform::Create("icon", button->transform());
+        mark->SetSizeDelta({30, 30});
+        mark->SetAnchoredPosition({-25, 0});
+        mark->gameObject()->AddComponent<UiImage>()->sprite = icon;
+        RectTransform* label = RectTransform::Create("label", button->transform());
+        label->SetSizeDelta({50, 40});
+        label->SetAnchoredPosition({15, 0});
+        Text* text = label->gameObject()->AddComponent<Text>();
+        text->text = "Buy";
+        text->fontSize = 24;
+    }
+    world.Step(0.02f);
+    UiDrawList list;
+    const auto begin = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        list.Build();
+        benchmark::DoNotOptimize(list.vertices.data());
+    }
+    state.counters["batches"] = static_cast<double>(list.batches.size());
+    state.counters["ofBudget500us"] = MicrosecondsPerIteration(begin, state) / 500.0;
+}
+BENCHMARK(BM_DrawListOf300Buttons)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

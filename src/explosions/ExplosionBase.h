@@ -26,6 +26,13 @@ public:
     void Start() override { SetUp(); }
     void FixedUpdate() override { PhysicsTick(); }
 
+    // Takes the sphere's radius, force and life from content tunables.
+    void Configure(float radius_, float startForce_, float sphereLifeTime_) {
+        radius = radius_;
+        startForce = startForce_;
+        sphereLifeTime = sphereLifeTime_;
+    }
+
     virtual void SetUp();
     virtual void PhysicsTick();
     virtual void AffectedAreaCtrl();

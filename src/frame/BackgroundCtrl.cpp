@@ -7,7 +7,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/UiImage.h"
-#include "frame/ImageLook.h"
 #include "frame/SceneGameCtrl.h"
 
 void BackgroundCtrl::Awake() {
@@ -21,7 +20,7 @@ void BackgroundCtrl::UpdateTexture() {
     // of GPU memory.
     mtl = Material::Create("Unlit/Texture");
     if (Display::renders() && Renderer::frameTexture()) mtl->SetMainTexture(ScreenCapture::CaptureScreenshotAsTexture());
-    SetImageMaterial(image.get(), mtl);
+    if (image) image->material = mtl;
     transform()->SetAsFirstSibling();
     if (camMain) camMain->SetEnabled(false);
 }
@@ -29,6 +28,6 @@ void BackgroundCtrl::UpdateTexture() {
 void BackgroundCtrl::Disable() {
     gameObject()->SetActive(false);
     if (camMain) camMain->SetEnabled(true);
-    SetImageMaterial(image.get(), nullptr);
+    if (image) image->material = nullptr;
     mtl.reset();
 }

@@ -4,7 +4,6 @@
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "frame/ImageLook.h"
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/WeaponData.h"
@@ -26,7 +25,7 @@ void PanelBalance::UpdateMiningWeapon() {
         return;
     }
     miningWeapon_->minedStars = Saves::ReadWeaponMinedStars(miningWeapon_->type);
-    SetImageSprite(miningWeaponIcon.get(), miningWeapon_->icon);
+    if (miningWeaponIcon) miningWeaponIcon->sprite = miningWeapon_->icon;
 }
 
 void PanelBalance::SaveMiningWeapon() {

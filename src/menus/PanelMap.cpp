@@ -6,7 +6,6 @@
 #include "engine/ui/UiImage.h"
 #include "frame/BaseScene.h"
 #include "frame/CityData.h"
-#include "frame/ImageLook.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/Settings.h"
 #include "widgets/AnimUI.h"
@@ -70,7 +69,7 @@ void PanelMap::SwitchPage() {
     if (citiesArray.empty()) return;
     activePageIndex = std::clamp(activePageIndex, 0, pageLastIndex);
     selectedCity = citiesArray[static_cast<size_t>(activePageIndex)];
-    SetImageSprite(imgSelectedCity.get(), selectedCity->imgPreview);
+    if (imgSelectedCity) imgSelectedCity->sprite = selectedCity->imgPreview;
     if (txtCityName) txtCityName->text = selectedCity->name;
     // Every page is the first or the last of two; an arrow that leads nowhere sleeps.
     const bool first = activePageIndex == 0, last = activePageIndex == pageLastIndex;

@@ -4,7 +4,6 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/UiImage.h"
 #include "frame/BaseScene.h"
-#include "frame/ImageLook.h"
 #include "frame/Saves.h"
 #include "widgets/AnimUI.h"
 #include "widgets/ButtonCtrl.h"
@@ -37,7 +36,7 @@ void PanelPolicy::RepaintBtn(ButtonCtrl* btn, glm::vec4 colorIdle, glm::vec4 col
 
 void PanelPolicy::BtnCheckboxAct(ButtonCtrl*) {
     isCheckboxFull = !isCheckboxFull;
-    if (btnCheckbox) SetImageSprite(btnCheckbox->imgIcon.get(), isCheckboxFull ? checkboxFull : checkboxEmpty);
+    if (btnCheckbox && btnCheckbox->imgIcon) btnCheckbox->imgIcon->sprite = isCheckboxFull ? checkboxFull : checkboxEmpty;
     if (isCheckboxFull) {
         RepaintBtn(btnOk.get(), colorEnabledIdle, colorEnabledActive);
         RepaintBtn(btnCheckbox.get(), colorDisabledIdle, colorDisabledActive);

@@ -2,9 +2,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "frame/BaseScene.h"
 #include "frame/GameData.h"
-#include "frame/ImageLook.h"
 #include "frame/SceneGameCtrl.h"
 #include "menus/PanelBalance.h"
 #include "menus/PanelMessageBox.h"
@@ -27,10 +27,10 @@ void PanelWeapon::Start() {
     if (ButtonWeaponCtrl* current = GetCurrentWeaponButton()) activePageIndex = current->parentPageIndex;
 
     OnEnterFocus = [this] {
-        if (btnLuckyBox) SetImageMaterial(btnLuckyBox->imgIcon.get(), luckyHot);
+        if (btnLuckyBox && btnLuckyBox->imgIcon) btnLuckyBox->imgIcon->material = luckyHot;
     };
     OnLostFocus = [this] {
-        if (btnLuckyBox) SetImageMaterial(btnLuckyBox->imgIcon.get(), luckyCold);
+        if (btnLuckyBox && btnLuckyBox->imgIcon) btnLuckyBox->imgIcon->material = luckyCold;
     };
 
     if (pageGame && pageGame->btnWeaponPanel) pageGame->btnWeaponPanel->Click = [this](ButtonCtrl*) { Open(); };

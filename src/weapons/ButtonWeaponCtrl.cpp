@@ -3,7 +3,6 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "frame/ImageLook.h"
 #include "frame/Saves.h"
 #include "frame/WeaponData.h"
 #include "menus/PanelWeapon.h"
@@ -20,7 +19,7 @@ void ButtonWeaponCtrl::Init(int pageIndex) {
     };
     UpdateAmount();
     if (!unlimited() && txtStarsToUnlock) txtStarsToUnlock->text = std::to_string(data->starsToUnlock);
-    SetImageSprite(imgIcon.get(), data->icon);
+    if (imgIcon) imgIcon->sprite = data->icon;
 }
 
 void ButtonWeaponCtrl::UpdateAmount() {

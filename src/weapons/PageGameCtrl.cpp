@@ -7,10 +7,10 @@
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "frame/BaseScene.h"
 #include "frame/BlurCtrl.h"
 #include "frame/CityData.h"
-#include "frame/ImageLook.h"
 #include "frame/PrefabMake.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/WeaponData.h"
@@ -116,7 +116,7 @@ void PageGameCtrl::SetZoom(Transform* cam, Transform* camAxis) {
 
 void PageGameCtrl::UpdateWeaponPanelButton(const WeaponData& data) {
     if (!btnWeaponPanel) return;
-    SetImageSprite(btnWeaponPanel->imgIcon.get(), data.icon);
+    if (btnWeaponPanel->imgIcon) btnWeaponPanel->imgIcon->sprite = data.icon;
     UpdateWeaponPanelAmount(data.type == Enums::Weapon::BombSmall1x ? std::string("∞") : std::to_string(data.amount));
 }
 

@@ -11,7 +11,7 @@
 #include "explosions/ExplosionNuclearCtrl.h"
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 #include "weapons/FlyCtrl.h"
 #include "weapons/WeaponCtrl.h"
 
@@ -19,26 +19,17 @@ namespace {
 
 struct Marker : Component {};
 
-class WeaponTest : public GameFixture {
+class WeaponTest : public SceneFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        WeaponCtrl::currentWeapon = nullptr;
+        ExplosionNuclearCtrl::isAlive = false;
+        SceneFixture::SetUp();
         static bool registered = false;
         if (!registered) {
-            Content::RegisterAll();
             Templates::Register("test.marker", [](GameObject& root) { root.AddComponent<Marker>(); });
             registered = true;
         }
-        WeaponCtrl::currentWeapon = nullptr;
-        ExplosionNuclearCtrl::isAlive = false;
-        city.name = "Test";
-        city.camLim = {false, -100, 100, -100, 100};
-        TerrainSpec spec;
-        spec.size = 200;
-        spec.heightResolution = 65;
-        spec.alphaResolution = 64;
-        frame = BuildGameSceneFrame(city, spec, {0, 0, 0}, 45.0f);
-        Steps(1);  // first frame: the controller disables itself and allows firing
         hub = &GameData::Ins().weaponDataHub;
         weapons = frame.weapons;
     }
@@ -54,8 +45,6 @@ protected:
     int Markers() {
         return Count([](const GameObject& o) { return o.GetComponent<Marker>() != nullptr; });
     }
-    CityData city;
-    GameSceneFrame frame;
     WeaponDataHub* hub = nullptr;
     WeaponCtrl* weapons = nullptr;
 };

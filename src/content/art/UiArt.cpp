@@ -300,7 +300,7 @@ Image DrawControl(UiArt::Icon icon) {
         }
         case I::Warning: {
             const std::vector<vec2> tri = {c + vec2(0, -48), c + vec2(54, 44), c + vec2(-54, 44)};
-            Stroke(p, tri, 14, white);
+            Stroke(p, tri, 14, vec4(1.0f));
             p.Polygon(tri, white);
             Erase(image, c + vec2(-10, -26), c + vec2(10, 36), [&](vec2 q) {
                 auto segment = [](vec2 x, vec2 a, vec2 b) {
@@ -364,13 +364,15 @@ Image DrawSkyline() {
         FillRect(image, vec2(x, h - bh), vec2(x + bw, h), vec4(0.24f, 0.14f, 0.26f, 1));
         x += bw + dice.Range(-10, 14);
     }
-    // Smoke rising from the fires, behind the near blocks.
+    // Smoke rising from the fires, behind the near blocks, lit from below.
     const float fires[] = {260, 720, 1180, 1460};
     for (float fx : fires)
-        for (int k = 0; k < 9; ++k) {
-            const float t = static_cast<float>(k) / 8.0f;
-            const vec2 at(fx + std::sin(t * 3.0f + fx) * 30.0f + t * 90.0f, h - 200 - t * 200);
-            p.Circle(at, 28 + t * 46, Solid(vec4(0.18f, 0.15f, 0.17f, 0.55f - t * 0.4f)));
+        for (int k = 0; k < 10; ++k) {
+            const float t = static_cast<float>(k) / 9.0f;
+            const vec2 at(fx + std::sin(t * 3.0f + fx) * 26.0f + t * t * 140.0f, h - 170 - t * 250);
+            const float r = 30 + t * 60;
+            p.Circle(at, r, Paints::Radial(at + vec2(0, r * 0.5f), r * 1.4f, vec4(0.42f, 0.26f, 0.24f, 0.5f - t * 0.35f),
+                                           vec4(0.2f, 0.15f, 0.18f, 0.3f - t * 0.22f)));
         }
     // Near blocks, dark, with lit windows; some broken off by the bombing.
     for (float x = -10; x < w;) {
@@ -392,14 +394,24 @@ Image DrawSkyline() {
                     FillRect(image, vec2(wx, wy), vec2(wx + 8, wy + 11), vec4(1.0f, 0.78f, 0.4f, dice.Range(0.5f, 0.95f)));
         x += bw + dice.Range(2, 24);
     }
-    // Fires in the rubble.
+    // Fires in the rubble: a glow, then tongues of flame from red to a yellow core.
     for (float fx : fires) {
-        const vec2 base(fx, h - 40);
-        p.Circle(base, 120, Paints::Radial(base, 120, vec4(1.0f, 0.55f, 0.15f, 0.55f), vec4(1.0f, 0.3f, 0.05f, 0.0f)));
-        for (int k = 0; k < 5; ++k) {
-            const float dx = dice.Range(-40, 40), fh = dice.Range(50, 110);
-            p.Polygon({base + vec2(dx - 18, 30), base + vec2(dx + 2, -fh), base + vec2(dx + 20, 30)},
-                      Paints::Linear(base + vec2(0, -fh), vec4(1.0f, 0.9f, 0.45f, 0.95f), base + vec2(0, 30), vec4(0.95f, 0.3f, 0.05f, 0.9f)));
+        const vec2 base(fx, h - 34);
+        p.Circle(base, 150, Paints::Radial(base, 150, vec4(1.0f, 0.5f, 0.15f, 0.5f), vec4(1.0f, 0.3f, 0.05f, 0.0f)));
+        const vec4 layers[] = {{0.85f, 0.2f, 0.05f, 0.95f}, {1.0f, 0.55f, 0.1f, 0.95f}, {1.0f, 0.88f, 0.45f, 1.0f}};
+        for (int k = 0; k < 4; ++k) {
+            const float dx = dice.Range(-46, 46), tall = dice.Range(60, 120), wide = dice.Range(22, 34);
+            for (int layer = 0; layer < 3; ++layer) {
+                const float s = 1.0f - 0.3f * static_cast<float>(layer);
+                std::vector<vec2> flame;
+                for (int i = 0; i <= 16; ++i) {  // a teardrop: round at the base, a flicking tip
+                    const float t = static_cast<float>(i) / 16.0f * 2.0f * kPi;
+                    const float up = (1.0f - std::cos(t)) * 0.5f;
+                    const float x = std::sin(t) * wide * s * (1.0f - up * 0.85f) + up * up * dice.Range(-6, 6);
+                    flame.push_back(base + vec2(dx + x, 20 - up * tall * s));
+                }
+                p.Polygon(flame, Solid(layers[layer]));
+            }
         }
     }
     return image;
@@ -415,7 +427,11 @@ Image DrawCityPreview(int cityIndex) {
         if (harbour) return q.x + q.y * 0.9f < 640.0f;                           // the coast runs diagonally
         return std::abs(q.y - (250.0f + std::sin(q.x / 70.0f) * 40.0f)) > 26.0f;  // a river crosses
     };
-    // Water.
+    // Streets on a grid, then blocks of roofs between them.
+    constexpr float cell = 80.0f, street = 12.0f;
+    for (float x = 40; x < w; x += cell) FillRect(image, vec2(x, 0), vec2(x + street, h), vec4(0.3f, 0.3f, 0.32f, 1));
+    for (float y = 30; y < h; y += cell) FillRect(image, vec2(0, y), vec2(w, y + street), vec4(0.3f, 0.3f, 0.32f, 1));
+    // Water, over the streets that run into it.
     if (harbour) {
         p.Polygon({vec2(640, 0), vec2(640, 400), vec2(280, 400)}, Solid(vec4(0.2f, 0.42f, 0.62f, 1)));
         for (int k = 0; k < 4; ++k) {
@@ -428,10 +444,6 @@ Image DrawCityPreview(int cityIndex) {
         for (int x = 0; x <= w; x += 16) bank.push_back(vec2(x, 250.0f + std::sin(x / 70.0f) * 40.0f));
         for (size_t i = 1; i < bank.size(); ++i) p.Line(bank[i - 1], bank[i], 44, Solid(vec4(0.24f, 0.44f, 0.58f, 1)));
     }
-    // Streets on a grid, then blocks of roofs between them.
-    constexpr float cell = 80.0f, street = 12.0f;
-    for (float x = 40; x < w; x += cell) FillRect(image, vec2(x, 0), vec2(x + street, h), vec4(0.3f, 0.3f, 0.32f, 1));
-    for (float y = 30; y < h; y += cell) FillRect(image, vec2(0, y), vec2(w, y + street), vec4(0.3f, 0.3f, 0.32f, 1));
     if (!harbour) {
         // The railway, with sleepers.
         p.Line(vec2(0, 120), vec2(w, 90), 10, Solid(vec4(0.25f, 0.2f, 0.18f, 1)));

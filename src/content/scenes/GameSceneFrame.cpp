@@ -1,6 +1,7 @@
 #include "content/scenes/GameSceneFrame.h"
 
 #include "content/art/GameArt.h"
+#include "content/scenes/SceneUi.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/physics/Physics.h"
@@ -122,5 +123,8 @@ GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& spec, glm:
     f.weapons->planeAsset = TemplateRef("Bomber");
     f.weapons->planeHeight = 35;
     weaponObject->SetActive(true);
+
+    // The canvas on the UI camera, with the game's scene object: it opens the game page.
+    f.ui = BuildSceneUi(SceneKind::Game, f.uiCamera);
     return f;
 }

@@ -1,7 +1,8 @@
 // GameSceneFrame: what every city scene stands on: the "GameField" root with the scene
 // controller, the camera rig with the main camera, the UI camera, the sun, the terrain with
 // its collider and crater deformer, the weapon controller with its reticle, and the audio
-// controller. A city builder adds streets and buildings on top.
+// controller, and the scene's UI (canvas, fade, game page). A city builder adds streets and
+// buildings on top.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -9,6 +10,7 @@
 #include "engine/TerrainData.h"
 
 class AudioCtrl;
+class BaseScene;
 class Camera;
 class CityData;
 class GameObject;
@@ -46,6 +48,7 @@ struct GameSceneFrame {
     TerrainDataPtr terrainData;
     WeaponCtrl* weapons = nullptr;
     AudioCtrl* audio = nullptr;
+    BaseScene* ui = nullptr;  // the page/panel framework on the canvas
 
     // Terrain height (world y) under a point, and the grid cell of a world x or z.
     float GroundHeight(float x, float z) const;

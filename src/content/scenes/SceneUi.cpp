@@ -16,7 +16,7 @@ BaseScene* BuildSceneUi(SceneKind kind, Camera* uiCamera) {
     GameObject* root = GameObject::Create("Canvas");
     root->SetActive(false);  // wakes with its fields in place
     auto* canvas = root->AddComponent<Canvas>();
-    (void)uiCamera;
+    canvas->uiCamera = uiCamera;
     BaseScene* scene = nullptr;
     if (kind == SceneKind::Game) {
         scene = root->AddComponent<UI_SceneGame>();

@@ -11,9 +11,7 @@ void RegisterSimple(const char* templateName, const char* settingsName) {
     Templates::Register(templateName, [settingsName](GameObject& root) {
         const ExplosionSettings& s = GameData::Ins().explosions.at(settingsName);
         auto* explosion = root.AddComponent<ExplosionSimpleCtrl>();
-        explosion->radius = s.radius;
-        explosion->startForce = s.startForce;
-        explosion->sphereLifeTime = s.sphereLifeTime;
+        explosion->Configure(s.radius, s.startForce, s.sphereLifeTime);
         explosion->craterSize = s.craterSize;
         explosion->carterAlphaSize = s.carterAlphaSize;
         // The visible blast is a little smaller than the damage sphere that pushes.

@@ -52,7 +52,8 @@ UI_Sliders* ZoomSlider(Transform* page) {
     UiImage* track = Image("sliderY", page, Place::At({0, 0}, {120, 420}, {84, 430}), Palette::hud, UiArt::Box(), true);
     GameObject* object = track->gameObject();
     RectTransform* area = Node("handleArea", track->transform(), Place::Fill({0, 42, 0, 42}));
-    UiImage* handle = Image("handle", area->transform(), Place::Centre({0, 0}, {112, 112}), glm::vec4(1.0f),
+    // The slider stretches its handle across the track; the size delta keeps it round.
+    UiImage* handle = Image("handle", area->transform(), Place::Centre({0, 0}, {112 - 84, 112}), glm::vec4(1.0f),
                             UiArt::StickKnob());
     handle->raycastTarget = false;
     Label("plus", track->transform(), Place::At({0.5f, 1.0f}, {0, 56}, {80, 60}), "+", Type::header, Palette::text,
@@ -84,7 +85,7 @@ ButtonCtrl* FireButton(Transform* page) {
     ring->raycastTarget = false;
     ring->transform()->SetAsFirstSibling();
     auto* body = rect->gameObject()->AddComponent<UiImage>();
-    SetImageSprite(body, UiArt::Disc());
+    body->sprite = UiArt::Disc();
     body->color = Palette::danger;
     auto* button = rect->gameObject()->AddComponent<ButtonCtrl>();
     button->imgBody = body;
@@ -185,7 +186,7 @@ SpaceGame::PanelWeapon* Shop(Transform* page) {
         }
         shop->pages.emplace_back(grid->gameObject());
     }
-    UiImage* highlight = Image("highlight", body, Place::At({0.5f, 1.0f}, {0, -146}, kCard + glm::vec2(22)),
+    UiImage* highlight = Image("highlight", body, Place::Centre({0, 0}, kCard + glm::vec2(22)),
                                Palette::accent, UiArt::Outline(), true);
     highlight->raycastTarget = false;
     shop->highlightTfm = highlight->transform();
@@ -246,7 +247,7 @@ void BuildPause(GameObject& root) {
     auto* pause = root.AddComponent<SpaceGame::PanelPause>();
     // Opened while the game runs, it pauses the game on its first frame: no pop-in, which a
     // paused game would not play.
-    Transform* body = PanelFrame(root, {760, 700}, "Paused").body;
+    Transform* body = PanelFrame(root, {760, 640}, "Paused").body;
     pause->btnContinue = Button("btnContinue", body, Place::At({0.5f, 1.0f}, {0, -170}, {560, 116}), "Continue", Primary());
     pause->btnDifficulty = Button("btnDifficulty", body, Place::At({0.5f, 1.0f}, {0, -312}, {560, 116}),
                                   "City & difficulty", Secondary());

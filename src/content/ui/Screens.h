@@ -10,7 +10,4 @@ void RegisterShared();
 void RegisterGame();
 // The main-menu page, its backdrop and the privacy-policy panel.
 void RegisterMenu();
-
-// The veil behind panels until the blur material takes its place, and the tint of the blur.
-constexpr float kVeilAlpha = 0.55f;
 }  // namespace Screens

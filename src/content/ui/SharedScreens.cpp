@@ -10,7 +10,6 @@
 #include "frame/BackgroundCtrl.h"
 #include "frame/BlurCtrl.h"
 #include "frame/GameData.h"
-#include "frame/ImageLook.h"
 #include "frame/SceneLoading.h"
 #include "menus/PanelMap.h"
 #include "menus/PanelMessageBox.h"
@@ -32,10 +31,11 @@ void BuildBlur(GameObject& root) {
     root.AddComponent<RectTransform>();
     auto* image = root.AddComponent<UiImage>();
     // Over everything the page shows, it also stops touches reaching the page behind a panel.
-    image->color = Palette::veil;
+    // The blur replaces what lies behind with a softened, darkened copy of it.
+    image->color = Palette::blurTint;
     auto* blur = root.AddComponent<BlurCtrl>();
     blur->matBlur = Material::Create("UI/Blur");
-    SetImageMaterial(image, blur->matBlur);
+    image->material = blur->matBlur;
 }
 
 void BuildBackground(GameObject& root) {
@@ -64,21 +64,21 @@ void BuildLoading(GameObject& root) {
 void BuildMap(GameObject& root) {
     auto* map = root.AddComponent<PanelMap>();
     Animator(root, map);
-    Transform* body = PanelFrame(root, {1300, 960}, "Choose a city").body;
+    Transform* body = PanelFrame(root, {1300, 1000}, "Choose a city").body;
     map->cityDataHub = &GameData::Ins().cityDataHub;
 
-    Image("previewFrame", body, Place::At({0.5f, 1.0f}, {0, -140}, {660, 420}), Palette::panelInset, UiArt::Box(), true);
-    map->imgSelectedCity = Image("imgSelectedCity", body, Place::At({0.5f, 1.0f}, {0, -150}, {640, 400}), glm::vec4(1.0f));
+    Image("previewFrame", body, Place::At({0.5f, 1.0f}, {0, -134}, {604, 384}), Palette::panelInset, UiArt::Box(), true);
+    map->imgSelectedCity = Image("imgSelectedCity", body, Place::At({0.5f, 1.0f}, {0, -146}, {580, 360}), glm::vec4(1.0f));
     map->imgSelectedCity->raycastTarget = false;
-    map->txtCityName = Label("txtCityName", body, Place::At({0.5f, 1.0f}, {0, -572}, {640, 64}), "", Type::header,
+    map->txtCityName = Label("txtCityName", body, Place::At({0.5f, 1.0f}, {0, -526}, {640, 64}), "", Type::header,
                              Palette::text, TextAnchor::MiddleCenter, true);
-    map->btnPrevPage = Button("btnPrevPage", body, Place::At({0.5f, 1.0f}, {-440, -300}, {120, 120}), "", Secondary(),
+    map->btnPrevPage = Button("btnPrevPage", body, Place::At({0.5f, 1.0f}, {-420, -266}, {120, 120}), "", Secondary(),
                               UiArt::ControlIcon(UiArt::Icon::ArrowLeft));
-    map->btnNextPage = Button("btnNextPage", body, Place::At({0.5f, 1.0f}, {440, -300}, {120, 120}), "", Secondary(),
+    map->btnNextPage = Button("btnNextPage", body, Place::At({0.5f, 1.0f}, {420, -266}, {120, 120}), "", Secondary(),
                               UiArt::ControlIcon(UiArt::Icon::ArrowRight));
     map->arrowOffIdle = Palette::off;
 
-    Label("difficulty", body, Place::At({0.5f, 1.0f}, {0, -646}, {800, 50}), "Difficulty", Type::small,
+    Label("difficulty", body, Place::At({0.5f, 1.0f}, {0, -614}, {800, 44}), "Difficulty", Type::small,
           Palette::textDim);
     const char* names[] = {"Sandbox", "Easy", "Medium", "Hard"};
     Ref<ButtonCtrl>* fields[] = {&map->btnSandbox, &map->btnEasy, &map->btnMedium, &map->btnHard};
@@ -86,7 +86,7 @@ void BuildMap(GameObject& root) {
         ButtonStyle style = Secondary();
         style.fontSize = Type::body;
         *fields[i] = Button(std::string("btn") + names[i], body,
-                            Place::At({0.5f, 1.0f}, {-444.0f + 296.0f * static_cast<float>(i), -704}, {272, 96}), names[i],
+                            Place::At({0.5f, 1.0f}, {-444.0f + 296.0f * static_cast<float>(i), -668}, {272, 96}), names[i],
                             style);
     }
     map->selectedColorIdle = Palette::accent;

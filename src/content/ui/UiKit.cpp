@@ -5,7 +5,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "frame/ImageLook.h"
 #include "weapons/ButtonWeaponCtrl.h"
 #include "widgets/ButtonCtrl.h"
 
@@ -43,7 +42,7 @@ UiImage* Image(const std::string& name, Transform* parent, const Place& place, g
     UiImage* image = Node(name, parent, place)->gameObject()->AddComponent<UiImage>();
     image->color = color;
     if (sliced) image->type = UiImage::Type::Sliced;
-    SetImageSprite(image, sprite);
+    image->sprite = sprite;
     return image;
 }
 
@@ -51,7 +50,7 @@ UiImage* Picture(const std::string& name, Transform* parent, const Place& place,
                  glm::vec4 color) {
     UiImage* image = Image(name, parent, place, color, sprite);
     image->raycastTarget = false;
-    SetImagePreserveAspect(image, true);
+    image->preserveAspect = true;
     return image;
 }
 
@@ -64,6 +63,8 @@ Text* Label(const std::string& name, Transform* parent, const Place& place, cons
     label->alignment = alignment;
     label->fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;
     label->raycastTarget = false;  // touches go to the button or panel under it
+    // A line a little taller than its rect shows rather than vanishing.
+    label->verticalOverflow = VerticalWrapMode::Overflow;
     return label;
 }
 
@@ -75,7 +76,7 @@ T* Button(const std::string& name, Transform* parent, const Place& place, const 
     UiImage* body = object->AddComponent<UiImage>();
     body->type = UiImage::Type::Sliced;
     body->color = style.idle;
-    SetImageSprite(body, UiArt::Box());
+    body->sprite = UiArt::Box();
     T* button = object->AddComponent<T>();
     button->imgBody = body;
     button->colorIdle = style.idle;

@@ -37,7 +37,7 @@ inline const glm::vec4 good{0.3f, 0.78f, 0.36f, 1.0f};
 inline const glm::vec4 gold{1.0f, 0.82f, 0.28f, 1.0f};
 inline const glm::vec4 text{0.96f, 0.96f, 0.98f, 1.0f};
 inline const glm::vec4 textDim{0.68f, 0.72f, 0.8f, 1.0f};
-inline const glm::vec4 veil{0.02f, 0.03f, 0.05f, 0.55f};         // the layer behind panels
+inline const glm::vec4 blurTint{0.62f, 0.64f, 0.72f, 1.0f};     // the blur layer behind panels
 }  // namespace Palette
 
 // Type sizes, canvas units per em.

@@ -16,6 +16,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiShapes.h"
 
 struct RewardedAd::State {
     enum class Phase { Idle, Loading, Loaded, Showing, Done };
@@ -39,6 +40,8 @@ class AdOverlay : public BuiltinComponent, public IPointerClickHandler {
 public:
     std::weak_ptr<RewardedAd::State> ad;
     Ref<Text> countdown;
+    Ref<RectTransform> progress;  // fills from the left as the countdown runs
+    Ref<UiImage> closeMark;
     float remaining = 0.0f;
 
     void Update() override {
@@ -50,6 +53,10 @@ public:
         if (Text* label = countdown.get())
             label->text = remaining > 0.0f ? "Reward in " + std::to_string(static_cast<int>(std::ceil(remaining)))
                                            : "Reward earned: close the ad";
+        const float total = std::max(AdService::countdownSeconds, 1e-3f);
+        if (RectTransform* bar = progress.get()) bar->SetAnchorMax({std::clamp(1.0f - remaining / total, 0.0f, 1.0f), 1.0f});
+        // The cross is faint while closing would still forfeit the reward.
+        if (UiImage* mark = closeMark.get()) mark->color.a = remaining > 0.0f ? 0.45f : 1.0f;
     }
 
     void OnPointerClick(PointerEventData&) override {
@@ -69,9 +76,32 @@ public:
     }
 };
 
+// The overlay's pictures, drawn once a process.
+struct AdArt {
+    SpritePtr card = UiShapes::RoundedRect(64, 20.0f, 3.0f, {0.13f, 0.15f, 0.20f, 1.0f}, {0.32f, 0.36f, 0.45f, 1.0f});
+    SpritePtr bar = UiShapes::RoundedRect(32, 12.0f, 0.0f, glm::vec4(1.0f), glm::vec4(1.0f));
+    SpritePtr disc = UiShapes::Disc(128, 4.0f, {0.88f, 0.89f, 0.92f, 1.0f}, {0.55f, 0.57f, 0.62f, 1.0f});
+    SpritePtr cross = UiShapes::Cross(64, 9.0f, {0.12f, 0.12f, 0.15f, 1.0f});
+};
+const AdArt& Art() {
+    static const AdArt art;
+    return art;
+}
+
+RectTransform* AddImage(const std::string& name, Transform* parent, const SpritePtr& sprite, glm::vec4 color) {
+    RectTransform* r = RectTransform::Create(name, parent);
+    r->SetAnchoredPosition({0, 0});
+    UiImage* image = r->gameObject()->AddComponent<UiImage>();
+    image->sprite = sprite;
+    image->type = UiImage::Type::Sliced;
+    image->color = color;
+    image->raycastTarget = false;
+    return r;
+}
+
 RectTransform* AddText(const std::string& name, Transform* parent, const std::string& text, int size, glm::vec2 at) {
     RectTransform* r = RectTransform::Create(name, parent);
-    r->SetSizeDelta({1400, 120});
+    r->SetSizeDelta({1000, 110});
     r->SetAnchoredPosition(at);
     Text* label = r->gameObject()->AddComponent<Text>();
     label->text = text;
@@ -82,7 +112,10 @@ RectTransform* AddText(const std::string& name, Transform* parent, const std::st
     return r;
 }
 
+// Dims the whole screen (and takes every touch under it), with a card that counts down and a
+// progress bar, and the close button in the top-right corner.
 void ShowOverlay(const std::shared_ptr<RewardedAd::State>& ad) {
+    const AdArt& art = Art();
     GameObject* root = GameObject::Create("AdOverlay");
     DontDestroyOnLoad(root);
     root->AddComponent<Canvas>()->sortingOrder = kOverlaySortingOrder;
@@ -90,22 +123,35 @@ void ShowOverlay(const std::shared_ptr<RewardedAd::State>& ad) {
 
     RectTransform* screen = RectTransform::Create("adScreen", root->transform());
     screen->FillParent();
-    screen->gameObject()->AddComponent<UiImage>()->color = {0.05f, 0.06f, 0.09f, 0.97f};  // takes every touch
-    AddText("adTitle", screen->transform(), "Rewarded video", 72, {0, 120});
-    RectTransform* countdown = AddText("adCountdown", screen->transform(), "", 48, {0, -40});
+    screen->gameObject()->AddComponent<UiImage>()->color = {0.0f, 0.0f, 0.02f, 0.85f};
+
+    RectTransform* card = AddImage("adCard", screen->transform(), art.card, glm::vec4(1.0f));
+    card->SetSizeDelta({1100, 560});
+    AddText("adTitle", card->transform(), "Rewarded video", 72, {0, 150});
+    RectTransform* countdown = AddText("adCountdown", card->transform(), "", 48, {0, 10});
+    RectTransform* track = AddImage("adProgress", card->transform(), art.bar, {0.05f, 0.06f, 0.08f, 1.0f});
+    track->SetSizeDelta({800, 32});
+    track->SetAnchoredPosition({0, -140});
+    RectTransform* fill = AddImage("adProgressFill", track->transform(), art.bar, {0.98f, 0.78f, 0.22f, 1.0f});
+    fill->SetAnchors({0, 0}, {0, 1});
+    fill->SetPivot({0, 0.5f});
+    fill->SetSizeDelta({0, 0});
 
     RectTransform* close = RectTransform::Create("btnCloseAd", screen->transform());
     close->SetAnchors({1, 1}, {1, 1});
     close->SetPivot({1, 1});
     close->SetSizeDelta({120, 120});
     close->SetAnchoredPosition({-40, -40});
-    close->gameObject()->AddComponent<UiImage>()->color = {0.85f, 0.85f, 0.88f, 1.0f};
-    AddText("adCloseMark", close->transform(), "X", 64, {0, 0})->SetSizeDelta({120, 120});
-    close->transform()->Find("adCloseMark")->gameObject()->GetComponent<Text>()->color = {0.1f, 0.1f, 0.12f, 1.0f};
+    UiImage* button = close->gameObject()->AddComponent<UiImage>();
+    button->sprite = art.disc;
+    RectTransform* mark = AddImage("adCloseMark", close->transform(), art.cross, glm::vec4(1.0f));
+    mark->SetSizeDelta({56, 56});
 
     AdOverlay* overlay = close->gameObject()->AddComponent<AdOverlay>();
     overlay->ad = ad;
     overlay->countdown = countdown->gameObject()->GetComponent<Text>();
+    overlay->progress = fill;
+    overlay->closeMark = mark->gameObject()->GetComponent<UiImage>();
     overlay->remaining = AdService::countdownSeconds;
     overlay->ShowCount();
 }

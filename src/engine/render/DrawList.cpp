@@ -48,8 +48,11 @@ RenderView RenderView::FromCamera(const Camera& camera) {
 
 RenderView RenderView::Pixels(glm::vec2 size) {
     RenderView v;
+    // Looking along +z as cameras do (z away from the viewer, from -1000 to 1000), so that
+    // meshes drawn in pixels show the same faces and hide each other as through a camera.
+    v.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
     v.projection = glm::ortho(0.0f, size.x, 0.0f, size.y, -1000.0f, 1000.0f);
-    v.viewProjection = v.projection;
+    v.viewProjection = v.projection * v.view;
     v.position = {size.x * 0.5f, size.y * 0.5f, -1000.0f};
     v.orthographic = true;
     v.targetSize = size;

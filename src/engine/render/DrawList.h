@@ -48,7 +48,8 @@ struct RenderView {
     bool shadowPass = false;  // depth from the sun: only shadow casters, materials ignored
 
     static RenderView FromCamera(const Camera& camera);
-    // A view of pixel coordinates: x right, y up from the bottom-left corner, no depth range.
+    // A view of pixel coordinates: x right, y up from the bottom-left corner, looking along +z
+    // (depth from z = -1000 to 1000).
     static RenderView Pixels(glm::vec2 size);
 };
 

@@ -31,6 +31,6 @@ public:
 
     static inline Ref<Light> sun;
 
-    // The light used as the sun this frame (see Light.h), or null.
+    // The light used as the sun of the world this frame (see Light.h), or null.
     static Light* CurrentSun(int layerMask = -1);
 };

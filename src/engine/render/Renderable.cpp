@@ -1,6 +1,7 @@
 #include "engine/render/Renderable.h"
 
 #include "engine/GameObject.h"
+#include "engine/ui/UiModel.h"
 
 namespace {
 std::vector<Renderable*>& registry() {
@@ -17,11 +18,15 @@ void Renderable::OnEnable() {
     registry().push_back(this);
     boundsStamp_ = 0;
     OnLayerChanged();
+    UiModel::Track(*this);
 }
+
+void Renderable::OnTransformParentChanged() { UiModel::Track(*this); }
 
 void Renderable::OnLayerChanged() { layerBit_ = 1 << gameObject()->layer(); }
 
 void Renderable::OnDisable() {
+    UiModel::Untrack(*this);
     if (listIndex_ < 0) return;
     auto& list = registry();
     Renderable* last = list.back();

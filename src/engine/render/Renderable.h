@@ -16,6 +16,7 @@
 class DrawList;
 struct DrawContext;
 struct DrawItem;
+class UiModel;
 
 class Renderable : public BuiltinComponent {
 public:
@@ -37,6 +38,8 @@ public:
     static const std::vector<Renderable*>& all();
     // 1 << the object's layer, kept up to date for culling masks.
     int layerBit() const { return layerBit_; }
+    // The UI panel that draws it (see UiModel.h), or null: then the world's cameras do.
+    UiModel* uiModel() const { return uiModel_; }
 
     // Adds what it draws through `list`'s view to the list (culling has already passed).
     virtual void Collect(DrawList& list) = 0;
@@ -46,6 +49,7 @@ public:
 
 protected:
     void OnLayerChanged() override;
+    void OnTransformParentChanged() override;
     // The box around what it draws in its own space (or in world space, see boundsInWorld).
     virtual Bounds LocalBounds() = 0;
     // True when LocalBounds is already in world space (world-space particles).
@@ -56,9 +60,11 @@ protected:
     void InvalidateBounds() { boundsStamp_ = 0; }
 
 private:
+    friend class UiModel;
     void Refresh();
     int32_t listIndex_ = -1;
     int layerBit_ = 1;
+    UiModel* uiModel_ = nullptr;
     uint64_t boundsStamp_ = 0;  // transform stamp the cache was made for; 0 = stale
     uint64_t contentVersion_ = 0;
     glm::mat4 matrix_{1.0f};

@@ -163,9 +163,8 @@ struct State {
     GeometryStream geometry;
     DrawList list;
     DrawList overlayList;
-    std::vector<OverlayPass> passes;
-    Renderer::PassId nextPassId = 1;
     RenderView overlayView;
+    int overlayLightMask = 0;  // the layers whose lights the overlay view was set up with
     GLuint overlayTarget = 0;
     std::shared_ptr<RenderTexture> grab;               // the opaque scene, for distortion
     std::vector<std::shared_ptr<RenderTexture>> grabChain;  // GrabFrame's copies, full size, 1/2, 1/4...
@@ -173,6 +172,17 @@ struct State {
     MeshPtr skyTriangle;
     uint64_t frames = 0;
 };
+
+// Overlay passes are code, not GPU objects: they outlive Shutdown (a display opened again
+// still draws its UI).
+struct Passes {
+    std::vector<OverlayPass> list;
+    Renderer::PassId nextId = 1;
+};
+Passes& OverlayPasses() {
+    static Passes passes;
+    return passes;
+}
 
 std::unique_ptr<State>& StatePointer() {
     static std::unique_ptr<State> state;
@@ -200,7 +210,9 @@ void UploadUniforms(const FrameUniforms& u) {
     glBufferData(GL_UNIFORM_BUFFER, sizeof u, &u, GL_DYNAMIC_DRAW);
 }
 
-FrameUniforms BuildUniforms(const RenderView& view, int layerMask, const ShadowState& shadow, bool fog = true) {
+// The lights are the world's (those of no UI model), or, when `only` is given, just those.
+FrameUniforms BuildUniforms(const RenderView& view, int layerMask, const ShadowState& shadow, bool fog = true,
+                            const std::vector<Light*>* only = nullptr) {
     FrameUniforms u;
     u.view = view.view;
     u.projection = view.projection;
@@ -210,7 +222,16 @@ FrameUniforms BuildUniforms(const RenderView& view, int layerMask, const ShadowS
     u.cameraRight = glm::vec4(view.right, 0.0f);
     u.cameraUp = glm::vec4(view.up, 0.0f);
     u.cameraForward = glm::vec4(view.forward, 0.0f);
-    if (Light* sun = RenderSettings::CurrentSun(layerMask)) {
+    Light* sun = nullptr;
+    if (only) {
+        for (Light* light : *only)
+            if (light->type == LightType::Directional && (light->cullingMask & layerMask) &&
+                (!sun || light->intensity > sun->intensity))
+                sun = light;
+    } else {
+        sun = RenderSettings::CurrentSun(layerMask);
+    }
+    if (sun) {
         u.sunDir = glm::vec4(-sun->transform()->forward(), 1.0f);
         u.sunColor = glm::vec4(glm::vec3(sun->color) * sun->intensity, 1.0f);
     }
@@ -231,8 +252,9 @@ FrameUniforms BuildUniforms(const RenderView& view, int layerMask, const ShadowS
     if (shadow.active) u.shadowParams = {shadow.strength, shadow.texel, shadow.normalOffset, shadow.soft ? 1.0f : 0.0f};
     // The nearest point lights that reach these layers.
     std::vector<std::pair<float, Light*>> points;
-    for (Light* light : Light::allLights())
-        if (light->type == LightType::Point && (light->cullingMask & layerMask) && light->intensity > 0.0f)
+    for (Light* light : only ? *only : Light::allLights())
+        if (light->type == LightType::Point && (only || !light->uiModel()) && (light->cullingMask & layerMask) &&
+            light->intensity > 0.0f)
             points.emplace_back(glm::length(light->transform()->position() - view.position) - light->range, light);
     std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const size_t count = std::min<size_t>(points.size(), 4);
@@ -258,7 +280,7 @@ void Collect(DrawList& list) {
     const auto begin = std::chrono::steady_clock::now();
     const RenderView& view = list.view();
     for (Renderable* r : Renderable::all()) {
-        if (!(view.cullingMask & r->layerBit())) continue;
+        if (!(view.cullingMask & r->layerBit()) || r->uiModel()) continue;  // UI models draw with their canvas
         if (!view.frustum.Intersects(r->bounds())) continue;
         r->Collect(list);
     }
@@ -512,8 +534,9 @@ void Renderer::RenderFrame() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    std::stable_sort(s.passes.begin(), s.passes.end(), [](const OverlayPass& a, const OverlayPass& b) { return a.order < b.order; });
-    const std::vector<OverlayPass> passes = s.passes;  // a pass may add or remove passes
+    std::vector<OverlayPass>& registered = OverlayPasses().list;
+    std::stable_sort(registered.begin(), registered.end(), [](const OverlayPass& a, const OverlayPass& b) { return a.order < b.order; });
+    const std::vector<OverlayPass> passes = registered;  // a pass may add or remove passes
     for (const OverlayPass& pass : passes) {
         s.overlayTarget = frameTarget;
         glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
@@ -552,14 +575,14 @@ RenderStats Renderer::PrepareFrame() {
 const RenderStats& Renderer::lastFrameStats() { return S().last; }
 
 Renderer::PassId Renderer::AddOverlayPass(std::function<void()> pass, int order) {
-    State& s = S();
-    const PassId id = s.nextPassId++;
-    s.passes.push_back({id, order, std::move(pass)});
+    Passes& passes = OverlayPasses();
+    const PassId id = passes.nextId++;
+    passes.list.push_back({id, order, std::move(pass)});
     return id;
 }
 
 void Renderer::RemoveOverlayPass(PassId id) {
-    auto& passes = S().passes;
+    auto& passes = OverlayPasses().list;
     passes.erase(std::remove_if(passes.begin(), passes.end(), [id](const OverlayPass& p) { return p.id == id; }), passes.end());
 }
 
@@ -567,6 +590,7 @@ void Renderer::SetView(const Camera& camera) {
     if (!Gl::Ready()) return;
     State& s = S();
     s.overlayView = RenderView::FromCamera(camera);
+    s.overlayLightMask = camera.cullingMask;
     // UI content is never fogged.
     UploadUniforms(BuildUniforms(s.overlayView, camera.cullingMask, ShadowState{}, false));
     BindShadowTexture(ShadowState{});
@@ -579,6 +603,7 @@ void Renderer::SetPixelView() {
     State& s = S();
     const glm::vec2 size(Display::width(), Display::height());
     s.overlayView = RenderView::Pixels(size);
+    s.overlayLightMask = 0;
     UploadUniforms(BuildUniforms(s.overlayView, 0, ShadowState{}, false));
     BindShadowTexture(ShadowState{});
     glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
@@ -613,6 +638,19 @@ void Renderer::DrawRenderer(Renderable& renderable) {
     renderable.Collect(s.overlayList);
     DrawContext context = Context(s, s.overlayView);
     s.overlayList.Draw(context);
+}
+
+void Renderer::DrawRenderers(const std::vector<Renderable*>& renderables, const std::vector<Light*>& lights) {
+    if (!Gl::Ready() || renderables.empty()) return;
+    State& s = S();
+    int layers = 0;
+    for (Renderable* r : renderables) layers |= r->layerBit();
+    UploadUniforms(BuildUniforms(s.overlayView, layers, ShadowState{}, false, &lights));
+    s.overlayList.Reset(s.overlayView);
+    for (Renderable* r : renderables) r->Collect(s.overlayList);
+    DrawContext context = Context(s, s.overlayView);
+    s.overlayList.Draw(context);
+    UploadUniforms(BuildUniforms(s.overlayView, s.overlayLightMask, ShadowState{}, false));
 }
 
 void Renderer::DrawGeometry(const Material& material, const GpuVertex* vertices, size_t vertexCount,

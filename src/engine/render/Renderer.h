@@ -15,8 +15,11 @@
 //   ClearDepth()                so that 3D content inside a panel is not hidden by the city.
 //   DrawMesh(mesh, material, matrix)   one mesh through the current view.
 //   DrawRenderer(renderable)    a mesh, sprite, line or particle renderer (or terrain) drawn
-//                               now through the current view, e.g. 3D objects and particles
-//                               under a panel; keep them off the main camera's cullingMask.
+//                               now through the current view; keep it off the main camera's
+//                               cullingMask.
+//   DrawRenderers(list, lights) several, sorted together (opaque, then transparent back to
+//                               front), lit by `lights` alone: a UI model's content (the
+//                               world's cameras skip renderers and lights of UI models).
 //   QuadBatch (QuadBatch.h)     textured, coloured quads in batches, with a material.
 //   GrabFrame(downsample)       a copy of what the frame holds so far, at 1/1, 1/2, 1/4...
 //                               of its size (for the blur layer: "UI/Blur" over a 1/4 copy).
@@ -26,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -35,6 +39,7 @@
 #include "engine/render/RenderTexture.h"
 
 class Camera;
+class Light;
 class Renderable;
 
 class Renderer {
@@ -59,6 +64,7 @@ public:
     static void DrawMesh(const MeshPtr& mesh, const Material& material, const glm::mat4& model, int subMesh = -1,
                          glm::vec4 tint = glm::vec4(1.0f));
     static void DrawRenderer(Renderable& renderable);
+    static void DrawRenderers(const std::vector<Renderable*>& renderables, const std::vector<Light*>& lights);
     // Draws generated vertices (triangles, three indices each, counting from the first of
     // `vertices`) with a material through the current view.
     static void DrawGeometry(const Material& material, const GpuVertex* vertices, size_t vertexCount,

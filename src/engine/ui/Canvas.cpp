@@ -57,30 +57,66 @@ Canvas* Canvas::Of(const Transform* transform) {
 }
 
 void Canvas::UpdateLayout() {
-    const glm::ivec2 screen(std::max(1, Screen::width()), std::max(1, Screen::height()));
-    if (screen == laidOutFor_ && planeDistance == laidOutDistance_) return;
-    laidOutFor_ = screen;
-    laidOutDistance_ = planeDistance;
-    scaleFactor_ = static_cast<float>(screen.y) / kReferenceHeight;
-    size_ = {static_cast<float>(screen.x) / scaleFactor_, kReferenceHeight};
+    const Camera* camera = uiCamera.get();
+    LayoutKey key;
+    key.planeDistance = planeDistance;
+    key.camera = camera;
+    if (camera) {
+        key.viewport = camera->pixelRect();
+        key.cameraStamp = camera->transform()->changeStamp();
+        key.lens = {camera->fieldOfView, camera->orthographic ? 1.0f : 0.0f, camera->orthographicSize, 0.0f};
+    } else {
+        key.viewport = {0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    }
+    key.viewport.z = std::max(key.viewport.z, 1.0f);
+    key.viewport.w = std::max(key.viewport.w, 1.0f);
+    if (key == laidOutFor_) return;
+    laidOutFor_ = key;
+    const glm::vec4 view = key.viewport;
+    scaleFactor_ = view.w / kReferenceHeight;
+    size_ = {view.z / scaleFactor_, kReferenceHeight};
 
+    // A new rect re-places the whole tree; a camera that only moved needs none.
     RectTransform* rect = rectTransform();
-    rect->SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
-    rect->SetPivot(glm::vec2(0.5f));
-    rect->SetSizeDelta(size_);
-    // Pixels straight onto world x and y: the canvas centre on the screen centre, one canvas
-    // unit = scaleFactor pixels, planeDistance along the view.
+    if (rect->anchorMin() != glm::vec2(0.0f) || rect->anchorMax() != glm::vec2(0.0f))
+        rect->SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
+    if (rect->pivot() != glm::vec2(0.5f)) rect->SetPivot(glm::vec2(0.5f));
+    if (rect->sizeDelta() != size_) rect->SetSizeDelta(size_);
+    // The canvas centre on the viewport centre, planeDistance along the view, one canvas unit
+    // spanning scaleFactor pixels on the plane.
     Transform* t = transform();
-    t->SetPositionAndRotation({screen.x * 0.5f, screen.y * 0.5f, planeDistance}, Math::identity);
+    const glm::vec3 centre(view.x + view.z * 0.5f, view.y + view.w * 0.5f, planeDistance);
+    float worldPerPixel = 1.0f;
+    if (camera) {
+        const float viewHeight = camera->orthographic
+                                     ? 2.0f * camera->orthographicSize
+                                     : 2.0f * planeDistance * std::tan(glm::radians(std::clamp(camera->fieldOfView, 0.01f, 179.0f)) * 0.5f);
+        worldPerPixel = viewHeight / view.w;
+        t->SetPositionAndRotation(camera->ScreenToWorldPoint(centre), camera->transform()->rotation());
+    } else {
+        t->SetPositionAndRotation(centre, Math::identity);
+    }
     const glm::vec3 parentScale = t->parent() ? t->parent()->lossyScale() : glm::vec3(1.0f);
-    t->SetLocalScale(glm::vec3(scaleFactor_) / parentScale);
+    t->SetLocalScale(glm::vec3(scaleFactor_ * worldPerPixel) / parentScale);
 }
 
-Canvas::Ray Canvas::ScreenPointToRay(glm::vec2 screen) const { return {{screen.x, screen.y, 0.0f}, {0.0f, 0.0f, 1.0f}}; }
+Canvas::Ray Canvas::ScreenPointToRay(glm::vec2 screen) const {
+    if (const Camera* camera = uiCamera.get()) {
+        const ::Ray ray = camera->ScreenPointToRay(screen);
+        return {ray.origin, ray.direction};
+    }
+    return {{screen.x, screen.y, 0.0f}, {0.0f, 0.0f, 1.0f}};
+}
 
-glm::vec3 Canvas::ScreenToWorldPoint(glm::vec3 screenAndDepth) const { return screenAndDepth; }
+glm::vec3 Canvas::ScreenToWorldPoint(glm::vec3 screenAndDepth) const {
+    if (const Camera* camera = uiCamera.get()) return camera->ScreenToWorldPoint(screenAndDepth);
+    return screenAndDepth;
+}
 
-glm::vec3 Canvas::WorldToScreenPoint(glm::vec3 world) const { return world; }
+glm::vec3 Canvas::WorldToScreenPoint(glm::vec3 world) const {
+    if (const Camera* camera = uiCamera.get()) return camera->WorldToScreenPoint(world);
+    return world;
+}
 
 bool Canvas::ScreenPointToLocalPoint(const RectTransform& rect, glm::vec2 screen, glm::vec2& local) const {
     const Ray ray = ScreenPointToRay(screen);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/Log.h"
+#include "engine/render/Texture.h"
 
 namespace {
 constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
@@ -39,6 +40,19 @@ void FontAtlas::Clear() {
     shelfY_ = shelfHeight_ = cursorX_ = 0;
     ++generation_;
     ++version_;
+}
+
+Texture* FontAtlas::texture() {
+    if (!texture_) {
+        texture_ = std::make_shared<Texture>(kSize, kSize, TextureFormat::Alpha8, false);
+        texture_->name = "glyph atlas";
+        texture_->SetWrapMode(TextureWrapMode::Clamp);
+    }
+    if (textureVersion_ != version_) {
+        texture_->SetPixels(pixels_.data());
+        textureVersion_ = version_;
+    }
+    return texture_.get();
 }
 
 Font* Font::Get(FontStyle style) {

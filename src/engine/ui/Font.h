@@ -1,5 +1,5 @@
 // Font: the DejaVu Sans faces the UI writes with, measured and rasterised with stb_truetype
-// into one shared 8-bit coverage atlas that the renderer uploads as a texture.
+// into one shared 8-bit coverage atlas, drawn from as a texture.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 struct stbtt_fontinfo;
+class Texture;
 
 enum class FontStyle { Normal, Bold };
 
@@ -31,10 +32,15 @@ public:
     uint8_t* Texel(int x, int y) { return &pixels_[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)]; }
     void Touch() { ++version_; }
     void Clear();
+    // The atlas as an Alpha8 texture (row 0 at the top, so texel row y is at v = 1 − y ÷ size),
+    // given the texels changed since the last call.
+    Texture* texture();
 
 private:
     FontAtlas();
     std::vector<uint8_t> pixels_;
+    std::shared_ptr<Texture> texture_;
+    uint64_t textureVersion_ = 0;
     int shelfY_ = 0, shelfHeight_ = 0, cursorX_ = 0;
     uint64_t version_ = 1, generation_ = 1;
 };

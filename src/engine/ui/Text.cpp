@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -39,15 +40,40 @@ const TextLayout& Text::layout() {
     return layout_;
 }
 
+Texture* Text::mainTexture() const { return FontAtlas::Get().texture(); }
+
+Text::PixelGrid Text::ScreenGrid(float pixelsPerUnit) const {
+    PixelGrid grid;
+    const Canvas* c = canvas();
+    if (!c) return grid;
+    const Transform* t = transform();
+    const glm::vec2 origin(c->WorldToScreenPoint(t->TransformPoint({0, 0, 0})));
+    const glm::vec2 x = glm::vec2(c->WorldToScreenPoint(t->TransformPoint({1, 0, 0}))) - origin;
+    const glm::vec2 y = glm::vec2(c->WorldToScreenPoint(t->TransformPoint({0, 1, 0}))) - origin;
+    // Flat on the screen, unturned, at the scale the glyphs were rasterised for.
+    const float k = x.x, tolerance = 1e-3f * pixelsPerUnit;
+    if (std::abs(x.y) > tolerance || std::abs(y.x) > tolerance || std::abs(y.y - k) > tolerance ||
+        std::abs(k - pixelsPerUnit) > tolerance)
+        return grid;
+    grid.aligned = true;
+    grid.origin = origin;
+    grid.pixelsPerUnit = k;
+    return grid;
+}
+
 void Text::Populate(UiMesh& mesh) {
     Font* font = Font::Get(fontStyle);
     if (!font || fontSize <= 0) return;
     const TextLayout& laid = layout();
-    // Rasterise at the size the glyphs cover on screen, so they are drawn texel for pixel.
+    // Rasterise at the size the glyphs cover on screen at rest. A label being scaled (popping
+    // in) stretches those glyphs rather than filling the atlas with every size on the way.
     const Canvas* c = canvas();
     const float pixelsPerUnit = c ? c->scaleFactor() : 1.0f;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * pixelsPerUnit)));
-    const float unitsPerTexel = static_cast<float>(fontSize) / static_cast<float>(pixelSize);
+    // A label lying flat on the screen at rest puts each glyph on whole pixels, texel for
+    // pixel, so that small writing stays sharp; otherwise the glyphs go where the layout says.
+    const PixelGrid grid = ScreenGrid(pixelsPerUnit);
+    const float unitsPerTexel = grid.aligned ? 1.0f / grid.pixelsPerUnit : static_cast<float>(fontSize) / static_cast<float>(pixelSize);
     const float texel = 1.0f / static_cast<float>(FontAtlas::kSize);
 
     const size_t firstVertex = mesh.vertices.size(), firstIndex = mesh.indices.size();
@@ -56,11 +82,13 @@ void Text::Populate(UiMesh& mesh) {
         for (const PlacedCharacter& placed : laid.characters) {
             const AtlasGlyph g = font->Rasterize(placed.codepoint, pixelSize);
             if (g.size.x == 0) continue;
-            const glm::vec2 min = placed.pen + g.offset * unitsPerTexel;
+            glm::vec2 pen = placed.pen;
+            if (grid.aligned) pen = (glm::round(grid.origin + pen * grid.pixelsPerUnit) - grid.origin) / grid.pixelsPerUnit;
+            const glm::vec2 min = pen + g.offset * unitsPerTexel;
             const glm::vec2 max = min + glm::vec2(g.size) * unitsPerTexel;
-            // Atlas rows run downwards: the ink's bottom edge is its last row.
-            const glm::vec2 uvMin(g.atlasMin.x * texel, (g.atlasMin.y + g.size.y) * texel);
-            const glm::vec2 uvMax((g.atlasMin.x + g.size.x) * texel, g.atlasMin.y * texel);
+            // The atlas texture keeps texel row 0 at the top (v = 1).
+            const glm::vec2 uvMin(g.atlasMin.x * texel, 1.0f - (g.atlasMin.y + g.size.y) * texel);
+            const glm::vec2 uvMax((g.atlasMin.x + g.size.x) * texel, 1.0f - g.atlasMin.y * texel);
             mesh.AddQuad(min, max, uvMin, uvMax, color);
         }
         if (FontAtlas::Get().generation() == generation) return;

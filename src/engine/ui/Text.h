@@ -22,9 +22,17 @@ public:
     float preferredHeight() { return layout().preferredHeight; }
 
     void Populate(UiMesh& mesh) override;
-    bool usesFontAtlas() const override { return true; }
+    Texture* mainTexture() const override;
 
 private:
+    // How the label's plane lies on the screen: when `aligned`, local (x, y) is at screen
+    // origin + (x, y) × pixelsPerUnit.
+    struct PixelGrid {
+        bool aligned = false;
+        glm::vec2 origin{0.0f};
+        float pixelsPerUnit = 1.0f;
+    };
+    PixelGrid ScreenGrid(float pixelsPerUnit) const;
     TextSettings Settings() const;
 
     TextLayout layout_;

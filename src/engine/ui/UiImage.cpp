@@ -7,8 +7,28 @@
 void UiImage::Populate(UiMesh& mesh) {
     const RectTransform* rect = rectTransform();
     if (!rect) return;
-    const Rect r = rect->rect();
-    mesh.AddQuad(r.min(), r.max(), {0.0f, 0.0f}, {1.0f, 1.0f}, color);
+    Rect r = rect->rect();
+    if (!sprite) {
+        mesh.AddQuad(r.min(), r.max(), {0.0f, 0.0f}, {1.0f, 1.0f}, color);
+        return;
+    }
+    const glm::vec4 uv = sprite->uvRect();
+    const Rect uvRect = Rect::MinMax({uv.x, uv.y}, {uv.z, uv.w});
+    const glm::vec4 border = sprite->border();
+    if (type == Type::Sliced && border != glm::vec4(0.0f)) {
+        const glm::vec2 texture(sprite->texture()->width(), sprite->texture()->height());
+        const glm::vec4 uvBorder = border / glm::vec4(texture, texture);
+        const float unitsPerPixel = 100.0f / (sprite->pixelsPerUnit() * std::max(pixelsPerUnitMultiplier, 1e-3f));
+        AddSlicedQuads(mesh, r, border * unitsPerPixel, uvRect, uvBorder, color, fillCenter);
+        return;
+    }
+    const glm::vec2 spriteSize(sprite->rect().z, sprite->rect().w);
+    if (preserveAspect && spriteSize.x > 0.0f && spriteSize.y > 0.0f && r.width > 0.0f && r.height > 0.0f) {
+        const float scale = std::min(r.width / spriteSize.x, r.height / spriteSize.y);
+        const glm::vec2 size = spriteSize * scale;
+        r = Rect::MinMax(r.center() - size * 0.5f, r.center() + size * 0.5f);
+    }
+    mesh.AddQuad(r.min(), r.max(), uvRect.min(), uvRect.max(), color);
 }
 
 void AddSlicedQuads(UiMesh& mesh, const Rect& rect, glm::vec4 border, const Rect& uv, glm::vec4 uvBorder,

@@ -19,6 +19,7 @@ void UiParts::Add(const GameObject* object, RectTransform* rect) { table()[objec
 void UiParts::Add(const GameObject* object, Graphic* graphic) { table()[object].graphics.push_back(graphic); }
 void UiParts::Add(const GameObject* object, RectMask* mask) { table()[object].mask = mask; }
 void UiParts::Add(const GameObject* object, Canvas* canvas) { table()[object].canvas = canvas; }
+void UiParts::Add(const GameObject* object, UiModel* model) { table()[object].model = model; }
 
 void UiParts::Remove(const GameObject* object, const void* part) {
     auto it = table().find(object);
@@ -27,6 +28,7 @@ void UiParts::Remove(const GameObject* object, const void* part) {
     if (p.rect == part) p.rect = nullptr;
     if (p.mask == part) p.mask = nullptr;
     if (p.canvas == part) p.canvas = nullptr;
+    if (p.model == part) p.model = nullptr;
     std::erase_if(p.graphics, [&](const Graphic* g) { return g == part; });
-    if (!p.rect && !p.mask && !p.canvas && p.graphics.empty()) table().erase(it);
+    if (!p.rect && !p.mask && !p.canvas && !p.model && p.graphics.empty()) table().erase(it);
 }

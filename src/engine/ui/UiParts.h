@@ -10,6 +10,7 @@
 class Canvas;
 class GameObject;
 class Graphic;
+class UiModel;
 class RectMask;
 class RectTransform;
 
@@ -18,6 +19,7 @@ struct UiParts {
     std::vector<Graphic*> graphics;  // in the order they were added
     RectMask* mask = nullptr;
     Canvas* canvas = nullptr;
+    UiModel* model = nullptr;
 
     // The parts of an object, or null when it has none.
     static const UiParts* Of(const GameObject* object);
@@ -25,5 +27,6 @@ struct UiParts {
     static void Add(const GameObject* object, Graphic* graphic);
     static void Add(const GameObject* object, RectMask* mask);
     static void Add(const GameObject* object, Canvas* canvas);
+    static void Add(const GameObject* object, UiModel* model);
     static void Remove(const GameObject* object, const void* part);
 };

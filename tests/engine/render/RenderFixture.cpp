@@ -20,7 +20,7 @@ std::filesystem::path GoldenFolder() { return std::filesystem::path(__FILE__).pa
 }  // namespace
 
 void RenderTest::SetUp() {
-    displayOpen = Display::Open(DisplayMode::Headless, kWidth, kHeight);
+    displayOpen = Display::Open(DisplayMode::Headless, size.x, size.y);
     ASSERT_TRUE(displayOpen) << "no offscreen GL display (SDL_VIDEODRIVER=offscreen)";
     world = std::make_unique<World>();
     QualitySettings::SetQualityLevel(0);
@@ -67,20 +67,20 @@ std::vector<uint8_t> RenderTest::RenderPixels() {
     Renderer::RenderFrame();
     int width = 0, height = 0;
     std::vector<uint8_t> pixels = Renderer::ReadFramePixels(width, height);
-    EXPECT_EQ(width, kWidth);
-    EXPECT_EQ(height, kHeight);
+    EXPECT_EQ(width, size.x);
+    EXPECT_EQ(height, size.y);
     return pixels;
 }
 
-glm::ivec4 RenderTest::PixelAt(const std::vector<uint8_t>& pixels, int x, int y) {
-    const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+glm::ivec4 RenderTest::PixelAt(const std::vector<uint8_t>& pixels, int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * size.x + x) * 4;
     if (i + 3 >= pixels.size()) return glm::ivec4(-1);
     return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
 }
 
 void RenderTest::ExpectFrameMatchesGolden(const std::string& name) {
     const std::vector<uint8_t> pixels = RenderPixels();
-    const int width = kWidth, height = kHeight;
+    const int width = size.x, height = size.y;
     ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * height * 4);
     const std::filesystem::path golden = GoldenFolder() / (name + ".png");
     if (!std::filesystem::exists(golden)) {

@@ -21,6 +21,9 @@ protected:
     static constexpr int kWidth = 128;
     static constexpr int kHeight = 96;
 
+    // The frame size; kWidth × kHeight unless a derived fixture asks for another.
+    explicit RenderTest(glm::ivec2 frameSize = {kWidth, kHeight}) : size(frameSize) {}
+
     void SetUp() override;
     void TearDown() override;
 
@@ -32,12 +35,13 @@ protected:
     // Renders a frame and returns its pixels (RGBA, row 0 at the top).
     std::vector<uint8_t> RenderPixels();
     // The pixel at (x, y) from the top-left corner.
-    static glm::ivec4 PixelAt(const std::vector<uint8_t>& pixels, int x, int y);
+    glm::ivec4 PixelAt(const std::vector<uint8_t>& pixels, int x, int y) const;
 
     // Renders a frame and compares it with tests/engine/render/golden/<name>.png. A missing
     // golden is written and the test fails saying so (delete a golden to make it anew).
     void ExpectFrameMatchesGolden(const std::string& name);
 
+    const glm::ivec2 size;
     std::unique_ptr<World> world;
     bool displayOpen = false;
 };

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "UiFixture.h"
+#include "engine/Math.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 
@@ -130,6 +132,45 @@ TEST_F(TextGraphic, ALabelDrawsOneInkedQuadPerVisibleCharacterAtScreenResolution
     text->Populate(mesh);
     EXPECT_NEAR(mesh.vertices[1].position.x - mesh.vertices[0].position.x, width, width * 0.1f);
     EXPECT_NEAR(mesh.vertices[1].uv.x - mesh.vertices[0].uv.x, uvWidth * 2.0f, uvWidth * 0.2f);
+}
+
+TEST_F(TextGraphic, ALabelAtRestPutsEveryGlyphOnWholePixelsTexelForPixel) {
+    // 4:3, so a canvas unit is 0.711 pixels and the layout falls between pixels.
+    Display::Resized(1024, 768);
+    GameObject* eye = GameObject::Create("ui camera");
+    eye->transform()->SetPositionAndRotation({7, -3, 2}, Math::Euler(0, 20, 0));
+    Camera* camera = eye->AddComponent<Camera>();
+    RectTransform* r = AddRect("label", root(), {13.3f, -7.7f}, {600, 100});
+    Text* text = r->gameObject()->AddComponent<Text>();
+    text->text = "Watch 500 coins";
+    text->fontSize = 37;
+    const float texels = static_cast<float>(FontAtlas::kSize);
+    for (Camera* through : {static_cast<Camera*>(nullptr), camera}) {
+        SCOPED_TRACE(through ? "through a UI camera" : "in pixels");
+        canvas->uiCamera = through;
+        r->transform()->SetLocalScale(glm::vec3(1.0f));
+        Frame();
+        UiMesh mesh;
+        text->Populate(mesh);
+        ASSERT_FALSE(mesh.vertices.empty());
+        const float atRestWidth = (mesh.vertices[1].uv.x - mesh.vertices[0].uv.x) * texels;
+        for (size_t q = 0; q < mesh.vertices.size(); q += 4) {
+            const glm::vec2 min(canvas->WorldToScreenPoint(r->transform()->TransformPoint(mesh.vertices[q].position)));
+            const glm::vec2 max(canvas->WorldToScreenPoint(r->transform()->TransformPoint(mesh.vertices[q + 2].position)));
+            EXPECT_NEAR(min.x, std::round(min.x), 0.01f);
+            EXPECT_NEAR(min.y, std::round(min.y), 0.01f);
+            EXPECT_NEAR(max.x - min.x, (mesh.vertices[q + 1].uv.x - mesh.vertices[q].uv.x) * texels, 0.01f);
+            EXPECT_NEAR(max.y - min.y, (mesh.vertices[q + 2].uv.y - mesh.vertices[q].uv.y) * texels, 0.01f);
+        }
+        // Being scaled (popping in), the same glyphs are stretched, not rasterised anew.
+        r->transform()->SetLocalScale(glm::vec3(0.5f));
+        mesh.Clear();
+        text->Populate(mesh);
+        const glm::vec2 a(canvas->WorldToScreenPoint(r->transform()->TransformPoint(mesh.vertices[0].position)));
+        const glm::vec2 b(canvas->WorldToScreenPoint(r->transform()->TransformPoint(mesh.vertices[1].position)));
+        EXPECT_NEAR((mesh.vertices[1].uv.x - mesh.vertices[0].uv.x) * texels, atRestWidth, 1e-3f);
+        EXPECT_NEAR(b.x - a.x, atRestWidth * 0.5f, atRestWidth * 0.03f);
+    }
 }
 
 }  // namespace

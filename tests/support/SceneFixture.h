@@ -1,0 +1,37 @@
+// A game-scene frame (flat terrain at y = 0, camera rig, weapon controller) with the whole
+// content registered, for tests that fire weapons.
+#pragma once
+
+#include "content/Content.h"
+#include "content/scenes/GameSceneFrame.h"
+#include "support/GameFixture.h"
+
+class SceneFixture : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            Content::RegisterAll();
+            registered = true;
+        }
+        city.name = "Test";
+        city.camLim = {false, -150, 150, -150, 150};
+        TerrainSpec spec;
+        spec.size = 300;
+        spec.heightResolution = 97;
+        spec.alphaResolution = 96;
+        frame = BuildGameSceneFrame(city, spec, {0, 0, 0}, 45.0f);
+        Steps(1);
+    }
+    // Objects carrying component T that are alive now.
+    template <typename T>
+    std::vector<T*> All() {
+        std::vector<T*> found;
+        for (const auto& o : world().objects())
+            if (T* c = o->GetComponent<T>()) found.push_back(c);
+        return found;
+    }
+    CityData city;
+    GameSceneFrame frame;
+};
