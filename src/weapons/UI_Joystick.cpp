@@ -9,10 +9,11 @@ namespace {
 constexpr float kRadiusUnits = 120.0f;  // knob travel, canvas units
 }
 
-void UI_Joystick::Start() {
+void UI_Joystick::Awake() {
     if (stick) restAnchored_ = stick->anchoredPosition();
-    RecordCentre();
 }
+
+void UI_Joystick::Start() { RecordCentre(); }
 
 void UI_Joystick::RecordCentre() {
     const Canvas* canvas = Canvas::Of(transform());

@@ -26,6 +26,7 @@ public:
     glm::vec2 mousePosRelativeJoystick{0.0f};
     int touchIndex = -1;  // the touch followed; -1 when none
 
+    void Awake() override;
     void Start() override;
     void FixedUpdate() override;
 
