@@ -10,6 +10,7 @@
 #include "frame/Settings.h"
 #include "widgets/AnimUI.h"
 #include "widgets/ButtonCtrl.h"
+#include "widgets/PageArrows.h"
 
 using Level = Enums::DifficultLevel;
 
@@ -20,20 +21,8 @@ void PanelMap::Start() {
                 selectedDifficult = level;
                 RepaintDifficulty();
             };
-    if (btnNextPage)
-        btnNextPage->Click = [this](ButtonCtrl*) {
-            if (activePageIndex < pageLastIndex) {
-                ++activePageIndex;
-                SwitchPage();
-            }
-        };
-    if (btnPrevPage)
-        btnPrevPage->Click = [this](ButtonCtrl*) {
-            if (activePageIndex > 0) {
-                --activePageIndex;
-                SwitchPage();
-            }
-        };
+    BindPageArrows(btnPrevPage.get(), btnNextPage.get(), &activePageIndex, [this] { return pageLastIndex; },
+                   [this] { SwitchPage(); });
     citiesArray.clear();
     if (cityDataHub)
         for (CityData* city : cityDataHub->Array()) citiesArray.push_back(city);

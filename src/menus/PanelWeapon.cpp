@@ -11,6 +11,7 @@
 #include "weapons/ButtonWeaponCtrl.h"
 #include "weapons/PageGameCtrl.h"
 #include "weapons/WeaponCtrl.h"
+#include "widgets/PageArrows.h"
 
 namespace SpaceGame {
 
@@ -47,20 +48,8 @@ void PanelWeapon::Start() {
     }
     if (btnBuy) btnBuy->Click = [this](ButtonCtrl*) { TryToBuy(); };
     if (btnOk) btnOk->Click = [this](ButtonCtrl*) { Close(); };
-    if (btnNextPage)
-        btnNextPage->Click = [this](ButtonCtrl*) {
-            if (activePageIndex < static_cast<int>(pages.size()) - 1) {
-                ++activePageIndex;
-                SwitchPage();
-            }
-        };
-    if (btnPrevPage)
-        btnPrevPage->Click = [this](ButtonCtrl*) {
-            if (activePageIndex > 0) {
-                --activePageIndex;
-                SwitchPage();
-            }
-        };
+    BindPageArrows(btnPrevPage.get(), btnNextPage.get(), &activePageIndex,
+                   [this] { return static_cast<int>(pages.size()) - 1; }, [this] { SwitchPage(); });
 }
 
 void PanelWeapon::OnBack() {

@@ -2,7 +2,6 @@
 // panel, and the about message.
 #include <gtest/gtest.h>
 
-#include "content/Content.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -14,28 +13,23 @@
 #include "menus/PageMenuCtrl.h"
 #include "menus/PanelMap.h"
 #include "menus/PanelMessageBox.h"
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 #include "support/UiDriver.h"
 #include "widgets/ButtonCtrl.h"
 
 namespace {
 using Level = Enums::DifficultLevel;
 
-class MenuTest : public GameFixture {
+class MenuTest : public ContentFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            Content::RegisterAll();
-            registered = true;
-        }
+        ContentFixture::SetUp();
         saved = Settings::difficulLevel;
         PanelMap::activePageIndex = 0;
     }
     void TearDown() override {
         Settings::difficulLevel = saved;
-        GameFixture::TearDown();
+        ContentFixture::TearDown();
     }
     void OpenMenu() {
         world().LoadScene("Menu");

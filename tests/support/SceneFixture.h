@@ -6,7 +6,9 @@
 #include "content/scenes/GameSceneFrame.h"
 #include "support/GameFixture.h"
 
-class SceneFixture : public GameFixture {
+// The data loaded and every template, scene, script command and state key registered (once
+// for the process: registering again would only replace them with the same).
+class ContentFixture : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
@@ -15,6 +17,13 @@ protected:
             Content::RegisterAll();
             registered = true;
         }
+    }
+};
+
+class SceneFixture : public ContentFixture {
+protected:
+    void SetUp() override {
+        ContentFixture::SetUp();
         city.name = "Test";
         city.camLim = {false, -150, 150, -150, 150};
         TerrainSpec spec;

@@ -16,6 +16,8 @@
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/Settings.h"
+#include "menus/PanelBalance.h"
+#include "weapons/PageGameCtrl.h"
 #include "weapons/WeaponCtrl.h"
 
 namespace {
@@ -80,6 +82,9 @@ ScriptResult GiveCoins(const ScriptLine& line) {
     if (line.argCount() != 1 || !n) return ScriptResult::Fail("give-coins needs a number");
     if (SceneGameCtrl* scene = SceneGameCtrl::Ins()) {
         scene->SetBalance(scene->balance() + static_cast<int32_t>(*n));
+        // The display follows, as it does after any change the player sees happen.
+        if (SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get(); page && page->panelBalance)
+            page->panelBalance->UpdateCoins(0);
     } else {
         Saves::WriteBalance(Saves::ReadBalance() + static_cast<int32_t>(*n));
     }

@@ -26,6 +26,20 @@ namespace {
 using namespace Ui;
 using W = Enums::Weapon;
 
+// The content's binding of a touch control: it follows a finger from the press on it to the
+// release.
+template <typename Control>
+void BindTouch(GameObject* object, Control* control) {
+    auto* trigger = object->AddComponent<EventTrigger>();
+    Ref<Control> ref = control;
+    trigger->onPointerDown = [ref] {
+        if (ref) ref->OnTouchStart();
+    };
+    trigger->onPointerUp = [ref] {
+        if (ref) ref->OnTouchEnd();
+    };
+}
+
 // A stick in a bottom corner: a ring that takes the touch, and its knob.
 UI_Joystick* Joystick(const std::string& name, Transform* page, glm::vec2 corner, glm::vec2 position) {
     UiImage* base = Image(name, page, Place::At(corner, position, {300, 300}), glm::vec4(1.0f), UiArt::StickBase());
@@ -36,14 +50,7 @@ UI_Joystick* Joystick(const std::string& name, Transform* page, glm::vec2 corner
     auto* joystick = object->AddComponent<UI_Joystick>();
     joystick->stick = stickBody->rectTransform();
     joystick->SetEnabled(false);  // it runs only while held
-    auto* trigger = object->AddComponent<EventTrigger>();
-    Ref<UI_Joystick> ref = joystick;
-    trigger->onPointerDown = [ref] {
-        if (ref) ref->OnTouchStart();
-    };
-    trigger->onPointerUp = [ref] {
-        if (ref) ref->OnTouchEnd();
-    };
+    BindTouch(object, joystick);
     return joystick;
 }
 
@@ -67,14 +74,7 @@ UI_Sliders* ZoomSlider(Transform* page) {
     zoom->slider = slider;
     zoom->isAxisY = true;
     zoom->SetEnabled(false);
-    auto* trigger = object->AddComponent<EventTrigger>();
-    Ref<UI_Sliders> ref = zoom;
-    trigger->onPointerDown = [ref] {
-        if (ref) ref->OnTouchStart();
-    };
-    trigger->onPointerUp = [ref] {
-        if (ref) ref->OnTouchEnd();
-    };
+    BindTouch(object, zoom);
     return zoom;
 }
 
