@@ -3,6 +3,8 @@
 #include "content/art/GameArt.h"
 #include "content/art/UiArt.h"
 #include "content/automation/GameAutomation.h"
+#include "content/city/CityBuilder.h"
+#include "content/effects/SegmentSmoke.h"
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/TestRange.h"
 #include "content/templates/BombTemplates.h"
@@ -35,7 +37,9 @@ void RegisterAll() {
     RegisterBombTemplates();
     RegisterNuclearTemplates();
     RegisterMenuScene();
+    RegisterSegmentSmoke();
     RegisterTestRange();
+    RegisterCityScenes();
     RegisterGameAutomation();
 }
 }  // namespace Content

@@ -123,6 +123,7 @@ void GameData::Read(const std::string& dataDir, GameData& into) {
     ReadWeapons((std::filesystem::path(dataDir) / "weapons.json").string(), into.weaponDataHub, into.explosions);
     ReadCities(dataDir, into.cityDataHub);
     ReadSettings((std::filesystem::path(dataDir) / "settings.json").string(), into.settings);
+    into.dataDir = dataDir;
 }
 
 bool GameData::Load(const std::string& dataDir, std::string& error) {

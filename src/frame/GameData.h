@@ -36,6 +36,8 @@ struct GameData {
     // Explosion tunables by name ("small", "medium", "large", "nuclear", "tsar").
     std::map<std::string, ExplosionSettings> explosions;
     BuildSettings settings;
+    // The content folder these were read from; city builders read their layouts from it.
+    std::string dataDir;
 
     static GameData& Ins();
 

@@ -1,6 +1,7 @@
 #include "weapons/WeaponCtrl.h"
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/World.h"
 #include "engine/physics/Physics.h"
@@ -75,6 +76,12 @@ void WeaponCtrl::Fire(Transform* camTf) {
     RaycastHit hit;
     if (!Physics::Raycast(camTf->position(), camTf->forward(), hit, Physics::Infinity, layerMask)) return;
     if (ExplosionNuclearCtrl::isAlive && currentWeapon->type == Enums::Weapon::BombNuclear) return;
+    // A weapon whose effect the content does not provide would take a charge for nothing.
+    if (!currentWeapon->asset) {
+        Debug::LogError("Weapon " + std::string(Enums::Name(currentWeapon->type)) + " has no template '" +
+                        currentWeapon->asset.name() + "'; the shot is refused");
+        return;
+    }
 
     if (currentWeapon->type != Enums::Weapon::BombSmall1x) {
         if (currentWeapon->amount < 1) {
@@ -89,7 +96,7 @@ void WeaponCtrl::Fire(Transform* camTf) {
         if (SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get())
             page->UpdateWeaponPanelAmount(currentWeapon->amount);
         if (!currentWeapon->isPlaneDelivery) {
-            if (const Template* asset = currentWeapon->asset.get()) Instantiate(*asset, hit.point, Math::identity);
+            Instantiate(*currentWeapon->asset.get(), hit.point, Math::identity);
             StartCoroutine(Reload());
             return;
         }

@@ -4,6 +4,7 @@
 
 #include "content/Content.h"
 #include "content/scenes/GameSceneFrame.h"
+#include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
@@ -114,6 +115,19 @@ TEST_F(WeaponTest, NuclearGateHoldsBackOnlyTheNuclearBomb) {
     weapons->Fire(camera());
     EXPECT_EQ(hub->bombTsar.amount, 1);
     EXPECT_EQ(Markers(), 1);
+}
+
+TEST_F(WeaponTest, WeaponWithoutItsEffectKeepsItsCharges) {
+    WeaponData& meteors = hub->MeteorShower;
+    meteors.asset = TemplateRef("no such effect");
+    meteors.amount = 2;
+    weapons->SwitchWeapon(&meteors);
+    LogCapture log;
+    weapons->Fire(camera());
+    EXPECT_TRUE(log.HasError("MeteorRain"));
+    EXPECT_EQ(meteors.amount, 2);
+    EXPECT_FALSE(Preferences::HasKey("MeteorRain"));
+    EXPECT_TRUE(weapons->allowFire);
 }
 
 TEST_F(WeaponTest, NoGroundUnderTheAimDropsTheShot) {

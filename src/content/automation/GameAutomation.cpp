@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/buildings/CityDirectory.h"
 #include "engine/Automation.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -135,6 +136,24 @@ Transform* FocusedPanel() {
     BasePanel* panel = ui ? ui->focusedPanel() : nullptr;
     return panel ? panel->transform() : nullptr;
 }
+
+// buildings.{total,standing,destroyed} and one item per building of the city.
+void WriteBuildings(nlohmann::json& state) {
+    nlohmann::json items = nlohmann::json::array();
+    int destroyed = 0;
+    if (CityDirectory* directory = CityDirectory::Ins.get())
+        for (const CityDirectory::Entry& entry : directory->entries) {
+            const bool gone = CityDirectory::Destroyed(entry);
+            destroyed += gone ? 1 : 0;
+            items.push_back({{"name", entry.name},
+                             {"x", entry.position.x},
+                             {"z", entry.position.y},
+                             {"storeys", CityDirectory::StandingStoreys(entry)},
+                             {"destroyed", gone}});
+        }
+    const int total = static_cast<int>(items.size());
+    state["buildings"] = {{"total", total}, {"standing", total - destroyed}, {"destroyed", destroyed}, {"items", items}};
+}
 }  // namespace
 
 void RegisterGameAutomation() {
@@ -145,4 +164,5 @@ void RegisterGameAutomation() {
     ScriptCommands::Register("give", "give WEAPON N", Give);
     StateKeys::Register("game", WriteState);
     UiAutomation::SetFocusedPanelProvider(FocusedPanel);
+    StateKeys::Register("buildings", WriteBuildings);
 }

@@ -83,6 +83,7 @@ GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& spec, glm:
     terrainObject->SetLayer(LayersInt::ground);
     terrainObject->transform()->SetPosition({-spec.size * 0.5f, -spec.depthBelow, -spec.size * 0.5f});
     f.terrainData = FlatTerrainData(spec);
+    if (spec.shape) spec.shape(*f.terrainData);
     f.terrain = terrainObject->AddComponent<Terrain>(f.terrainData);
     f.terrain->layers = {
         {GameArt::GrassTexture(), glm::vec4(1.0f), {12.0f, 12.0f}},

@@ -5,6 +5,8 @@
 // buildings on top.
 #pragma once
 
+#include <functional>
+
 #include <glm/glm.hpp>
 
 #include "engine/TerrainData.h"
@@ -26,6 +28,9 @@ struct TerrainSpec {
     float depthBelow = 40.0f;   // how far below y = 0 the terrain's base lies (room for craters)
     int heightResolution = 257; // samples per side
     int alphaResolution = 512;
+    // Shapes the heights and paint (hills, shores, streets) before the crater deformer takes
+    // its backup of the terrain; empty leaves it flat at y = 0 and grassy.
+    std::function<void(TerrainData&)> shape;
 };
 
 // The terrain's paint layers.

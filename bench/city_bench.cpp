@@ -1,0 +1,112 @@
+// City benchmarks: loading each city scene, a frame (logic and physics, no rendering) with the
+// whole city standing, and the physics steps while a large triple bomb brings down the densest
+// block of Bayport. Each prints its figure and its ratio to the budget.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "content/buildings/CityDirectory.h"
+#include "content/sounds/SoundBank.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/World.h"
+#include "engine/Template.h"
+#include "frame/GameData.h"
+
+namespace {
+constexpr double kLoadBudgetMs = 2000.0;
+constexpr double kFrameBudgetMs = 1.0;
+constexpr double kBlastStepBudgetMs = 8.0;
+const char* kCities[] = {"Bayport", "Ironvale"};
+
+void Prepare() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Preferences::Open((std::filesystem::temp_directory_path() / "rubble-city-bench").string());
+    std::string error;
+    if (!GameData::Load(RUBBLE_DATA_DIR, error)) Debug::LogError(error);
+    SoundBank::Register();
+    Content::RegisterAll();
+}
+
+double Ms(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+// From LoadScene to the end of the first frame of the new scene (proxies make their copies then).
+void BM_CityLoad(benchmark::State& state) {
+    Prepare();
+    const char* city = kCities[state.range(0)];
+    double total = 0.0;
+    for (auto _ : state) {
+        World world;
+        const auto start = std::chrono::steady_clock::now();
+        world.LoadScene(city);
+        world.Step(0.02);
+        world.Step(0.02);
+        total += Ms(start);
+    }
+    const double ms = total / static_cast<double>(state.iterations());
+    state.SetLabel(city);
+    state.counters["ms"] = ms;
+    state.counters["ratio_to_budget"] = ms / kLoadBudgetMs;
+}
+
+// One frame of 0.02 s (one fixed step, logic and physics) once the city has settled.
+void BM_CityStandingFrame(benchmark::State& state) {
+    Prepare();
+    World world;
+    world.LoadScene(kCities[state.range(0)]);
+    for (int i = 0; i < 100; ++i) world.Step(0.02);
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        world.Step(0.02);
+        total += Ms(start);
+    }
+    const double ms = total / static_cast<double>(state.iterations());
+    state.SetLabel(kCities[state.range(0)]);
+    state.counters["ms"] = ms;
+    state.counters["ratio_to_budget"] = ms / kFrameBudgetMs;
+}
+
+// Three large blasts 20 m apart along the densest block (Bayport's towers and offices round the
+// main crossing), then 4 s of collapse: the physics time of every step.
+void BM_TripleLargeBombOnDensestBlock(benchmark::State& state) {
+    Prepare();
+    std::vector<double> steps;
+    for (auto _ : state) {
+        state.PauseTiming();
+        World world;
+        world.LoadScene("Bayport");
+        for (int i = 0; i < 10; ++i) world.Step(0.02);
+        state.ResumeTiming();
+        const Template* blast = Templates::Find("ExplosionLarge");
+        for (float x : {-30.0f, -10.0f, 10.0f}) Instantiate(*blast, {x, 14.0f, -25.0f}, glm::quat(1, 0, 0, 0));
+        for (int i = 0; i < 200; ++i) {
+            world.Step(0.02);
+            steps.push_back(world.physicsMsLastFrame());
+        }
+    }
+    const double p50 = Percentile(steps, 0.5), p99 = Percentile(steps, 0.99);
+    state.counters["physics_p50_ms"] = p50;
+    state.counters["physics_p99_ms"] = p99;
+    state.counters["p99_ratio_to_budget"] = p99 / kBlastStepBudgetMs;
+}
+}  // namespace
+
+BENCHMARK(BM_CityLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CityStandingFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TripleLargeBombOnDensestBlock)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_MAIN();

@@ -1,0 +1,50 @@
+// BuildingGenerator: assembles destructible buildings the way the building controllers expect
+// them: a building root, one storey object per level, and below each storey its segments
+// (floor tiles, wall piers and panels, glass panes, rooftop props), each with a kinematic body
+// and a box collider, drawn with the shared building art. The storeys' preload runs as the
+// generator's last act, so a built building is ready to be instantiated.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class BuildSlicedCtrl;
+class GameObject;
+struct Template;
+
+enum class BuildingKind { House, Office, Tower, Hall, Warehouse, Reactor };
+
+struct BuildingSpec {
+    BuildingKind kind = BuildingKind::House;
+    float width = 10.0f;  // footprint along the building's x, metres
+    float depth = 8.0f;   // footprint along its z, metres
+    int storeys = 2;
+    uint32_t seed = 0;    // picks the colour scheme and the shape of ruins
+    bool ruins = false;   // starts collapsed
+    int gasTanks = 0;     // halls: tanks along the front (−z) side, inside the footprint
+};
+
+const char* KindName(BuildingKind kind);
+std::optional<BuildingKind> ParseKind(const std::string& name);
+// The tallest storey count the kind may have, and the fewest.
+int MinStoreys(BuildingKind kind);
+int MaxStoreys(BuildingKind kind);
+float StoreyHeight(BuildingKind kind);
+// Height of the building's top (roofs and rooftop plant included), metres above its base.
+float BuildingHeight(const BuildingSpec& spec);
+
+// Builds the building under `root` (which becomes the building root) and preloads it.
+BuildSlicedCtrl* BuildBuilding(GameObject& root, const BuildingSpec& spec);
+// Registers (or replaces) a template named `name` that builds `spec`.
+const Template& RegisterBuildingTemplate(const std::string& name, const BuildingSpec& spec);
+
+// Health of the segment kinds, as the tuning of blasts against buildings needs it: walls come
+// loose from the faintest blast that reaches them, floors only close to the blast.
+namespace SegmentHealth {
+constexpr float wall = 55.0f;
+constexpr float reactorWall = 90.0f;
+constexpr float floor = 300.0f;
+constexpr float prop = 80.0f;
+constexpr float tank = 60.0f;
+}  // namespace SegmentHealth

@@ -1,0 +1,252 @@
+#include "content/city/CityBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "buildings/BuildCtrl.h"
+#include "buildings/ReactorSlicedCtrl.h"
+#include "content/buildings/BuildingArt.h"
+#include "content/buildings/CityDirectory.h"
+#include "content/buildings/Props.h"
+#include "engine/DataFile.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scenes.h"
+#include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "frame/CityData.h"
+#include "frame/GameData.h"
+#include "frame/Layers.h"
+#include "traffic/WaterEndlessSquare.h"
+
+namespace {
+constexpr float kSidewalk = 3.0f;       // metres of pavement beside each street
+constexpr float kHillClearance = 8.0f;  // metres of flat ground kept around buildings and streets
+constexpr float kHillRamp = 25.0f;      // metres over which hills rise from that flat ground
+
+float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+
+float DistanceToBox(glm::vec2 p, glm::vec2 lo, glm::vec2 hi) {
+    const glm::vec2 d = glm::max(glm::max(lo - p, p - hi), glm::vec2(0.0f));
+    return glm::length(d);
+}
+
+// Distance from a point to the nearest street edge or building footprint (0 inside).
+float DistanceToCity(const CityLayout& city, glm::vec2 p) {
+    float d = 1e9f;
+    for (const CityLayout::Street& s : city.streets)
+        d = std::min(d, std::max(0.0f, DistanceToSegment(p, s.from, s.to) - s.width * 0.5f - kSidewalk));
+    for (const CityLayout::Building& b : city.buildings) d = std::min(d, DistanceToBox(p, b.min(), b.max()));
+    return d;
+}
+
+float GroundAt(const CityLayout& city, glm::vec2 p) {
+    if (city.hasSea && p.y > city.shoreZ) {
+        const float t = std::clamp((p.y - city.shoreZ) / 6.0f, 0.0f, 1.0f);  // the sea bed drops within 6 m
+        return glm::mix(city.groundY, -city.seaDepth, t);
+    }
+    float hills = 0.0f;
+    for (const CityLayout::Hill& h : city.hills) {
+        const float t = 1.0f - glm::length(p - h.center) / h.radius;
+        if (t > 0.0f) hills += h.height * t * t * (3.0f - 2.0f * t);
+    }
+    if (hills <= 0.0f) return city.groundY;
+    const float clear = std::clamp((DistanceToCity(city, p) - kHillClearance) / kHillRamp, 0.0f, 1.0f);
+    return city.groundY + hills * clear;
+}
+
+void ShapeTerrain(const CityLayout& city, const TerrainSpec& spec, TerrainData& data) {
+    const int res = data.heightmapResolution();
+    const float step = spec.size / static_cast<float>(res - 1);
+    TerrainData::Grid2 heights(static_cast<size_t>(res), std::vector<float>(static_cast<size_t>(res)));
+    for (int z = 0; z < res; ++z)
+        for (int x = 0; x < res; ++x) {
+            const glm::vec2 p(-spec.size * 0.5f + step * static_cast<float>(x), -spec.size * 0.5f + step * static_cast<float>(z));
+            heights[static_cast<size_t>(z)][static_cast<size_t>(x)] = (GroundAt(city, p) + spec.depthBelow) / spec.height;
+        }
+    data.SetHeights(0, 0, heights);
+
+    // Paint: asphalt streets, paved pavements and building plots, sand under the sea, grass elsewhere.
+    const int ares = data.alphamapWidth();
+    const float texel = spec.size / static_cast<float>(ares);
+    TerrainData::Grid3 paint(static_cast<size_t>(ares),
+                             std::vector<std::vector<float>>(static_cast<size_t>(ares), std::vector<float>(PaintLayer::Count, 0.0f)));
+    for (int z = 0; z < ares; ++z)
+        for (int x = 0; x < ares; ++x) {
+            const glm::vec2 p(-spec.size * 0.5f + texel * (static_cast<float>(x) + 0.5f),
+                              -spec.size * 0.5f + texel * (static_cast<float>(z) + 0.5f));
+            int layer = PaintLayer::Grass;
+            float street = 1e9f;
+            for (const CityLayout::Street& s : city.streets)
+                street = std::min(street, DistanceToSegment(p, s.from, s.to) - s.width * 0.5f);
+            if (street <= 0.0f) {
+                layer = PaintLayer::Asphalt;
+            } else if (street <= kSidewalk || (city.hasSea && p.y > city.shoreZ - 1.0f)) {
+                layer = PaintLayer::Sand;
+            } else {
+                for (const CityLayout::Building& b : city.buildings)
+                    if (DistanceToBox(p, b.min(), b.max()) < 2.5f) layer = PaintLayer::Sand;
+            }
+            paint[static_cast<size_t>(z)][static_cast<size_t>(x)][static_cast<size_t>(layer)] = 1.0f;
+        }
+    data.SetAlphamaps(0, 0, paint);
+}
+
+GameObject* Box(const char* name, Transform* parent, glm::vec3 center, glm::vec3 size, const MaterialPtr& material,
+                bool solid) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform()->SetPosition(center);
+    o->transform()->SetLocalScale(size);
+    o->AddComponent<MeshFilter>(BuildingArt::Box());
+    o->AddComponent<MeshRenderer>(material);
+    if (solid) {
+        o->SetLayer(LayersInt::ground);
+        o->AddComponent<BoxCollider>();
+    }
+    return o;
+}
+
+// Dashed centre lines: drawn only, in one instanced batch.
+void StreetMarkings(const CityLayout& city) {
+    GameObject* markings = GameObject::Create("StreetMarkings");
+    const MaterialPtr paint = BuildingArt::Metal(glm::vec4(0.92f, 0.92f, 0.85f, 1.0f));
+    for (const CityLayout::Street& s : city.streets) {
+        const glm::vec2 d = s.to - s.from;
+        const float length = glm::length(d);
+        if (length < 1.0f) continue;
+        const glm::vec2 dir = d / length;
+        const float yaw = std::atan2(dir.x, dir.y);
+        for (float t = 4.0f; t + 3.0f < length - 4.0f; t += 9.0f) {
+            const glm::vec2 c = s.from + dir * (t + 1.5f);
+            GameObject* dash = Box("Dash", markings->transform(), {c.x, city.groundY + 0.03f, c.y}, {0.25f, 0.02f, 3.0f}, paint, false);
+            dash->transform()->SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+        }
+    }
+}
+
+// A far building's stand-in: one box with a window facade, a roof cap and a collider.
+BuildCtrl* Proxy(const CityLayout::Building& b, const std::string& templateName, glm::vec3 base, glm::quat rotation) {
+    const float height = BuildingHeight(b.spec);
+    const BuildingArt::Palette palette = BuildingArt::PaletteFor(KindName(b.spec.kind), b.spec.seed);
+    GameObject* root = GameObject::Create("Proxy." + b.name);
+    root->SetActive(false);
+    root->transform()->SetPosition(base);
+    root->transform()->SetRotation(rotation);
+    auto* box = root->AddComponent<BoxCollider>();
+    box->SetSize({b.spec.width, height, b.spec.depth});
+    box->SetCenter({0.0f, height * 0.5f, 0.0f});
+    const glm::vec2 tiles(std::max(1.0f, std::round(b.spec.width / 3.6f)), static_cast<float>(b.spec.storeys));
+    GameObject* body = GameObject::Create("Body", root->transform());
+    body->transform()->SetLocalPosition({0.0f, (height - 0.3f) * 0.5f, 0.0f});
+    body->transform()->SetLocalScale({b.spec.width, height - 0.3f, b.spec.depth});
+    body->AddComponent<MeshFilter>(BuildingArt::Box());
+    body->AddComponent<MeshRenderer>(BuildingArt::Facade(palette.wall, tiles));
+    GameObject* cap = GameObject::Create("Roof", root->transform());
+    cap->transform()->SetLocalPosition({0.0f, height - 0.15f, 0.0f});
+    cap->transform()->SetLocalScale({b.spec.width, 0.3f, b.spec.depth});
+    cap->AddComponent<MeshFilter>(BuildingArt::Box());
+    cap->AddComponent<MeshRenderer>(BuildingArt::Concrete(palette.roof));
+    auto* proxy = root->AddComponent<BuildCtrl>();
+    proxy->buildSlicedPrefab = {TemplateRef(templateName)};
+    root->SetActive(true);
+    return proxy;
+}
+
+glm::quat Yaw(int degrees) { return glm::angleAxis(glm::radians(static_cast<float>(degrees)), glm::vec3(0, 1, 0)); }
+}  // namespace
+
+std::string CityFile(const std::string& dataDir, const std::string& sceneName) {
+    namespace fs = std::filesystem;
+    DataFile file((fs::path(dataDir) / "cities.json").string());
+    const DataNode root = file.root();
+    for (const char* key : {"city_0", "city_1"}) {
+        const std::string path = (fs::path(dataDir) / root[key].String()).string();
+        if (DataFile(path).root()["name"].String() == sceneName) return path;
+    }
+    root.Fail("no city is named '" + sceneName + "'");
+}
+
+BuiltCity BuildCity(CityData& data, const CityLayout& city) {
+    TerrainSpec spec;
+    spec.size = city.terrainSize;
+    spec.shape = [&city, &spec](TerrainData& terrain) { ShapeTerrain(city, spec, terrain); };
+    BuiltCity built;
+    built.frame = BuildGameSceneFrame(data, spec, {city.camStart.x, city.groundY, city.camStart.y}, city.camHeight);
+
+    if (city.hasSea) {
+        GameObject* sea = GameObject::Create("Sea");
+        sea->SetActive(false);
+        sea->transform()->SetPosition({city.seaCenter.x, 0.0f, city.seaCenter.y});  // the surface lies at 4 × y: keep 0
+        sea->AddComponent<WaterEndlessSquare>()->seaMat = BuildingArt::Water();
+        sea->SetActive(true);
+        // The quay: a concrete edge from the sea bed to just above the street.
+        const float h = city.groundY + city.seaDepth + 0.3f;
+        Box("Quay", nullptr, {0.0f, city.groundY + 0.3f - h * 0.5f, city.shoreZ + 0.6f}, {city.terrainSize, h, 1.2f},
+            BuildingArt::Concrete(glm::vec4(0.62f, 0.6f, 0.56f, 1.0f)), true);
+    }
+    StreetMarkings(city);
+
+    GameObject* directoryObject = GameObject::Create("CityDirectory");
+    built.directory = directoryObject->AddComponent<CityDirectory>();
+    ReactorSlicedCtrl* firstReactor = nullptr;
+    std::string firstReactorPair;
+    for (const CityLayout::Building& b : city.buildings) {
+        const std::string templateName = data.name + "." + b.name;
+        const Template& original = RegisterBuildingTemplate(templateName, b.spec);
+        const glm::vec3 base(b.position.x, city.groundY, b.position.y);
+        CityDirectory::Entry entry{b.name, b.position, b.spec.ruins ? 0 : b.spec.storeys, nullptr, nullptr};
+        if (b.proxy) {
+            entry.proxy = Proxy(b, templateName, base, Yaw(b.rotation));
+        } else {
+            GameObject* building = Instantiate(original, base, Yaw(b.rotation));
+            entry.building = building->GetComponent<BuildSlicedCtrl>();
+            if (auto* reactor = building->GetComponent<ReactorSlicedCtrl>()) {
+                if (firstReactor && firstReactorPair == b.name) {
+                    reactor->oppositeReactor = firstReactor;
+                    firstReactor->oppositeReactor = reactor;
+                } else {
+                    firstReactor = reactor;
+                    firstReactorPair = b.pair;
+                }
+            }
+        }
+        built.directory->entries.push_back(std::move(entry));
+    }
+
+    uint32_t seed = 0;
+    for (const CityLayout::Prop& p : city.props) {
+        GameObject* prop = GameObject::Create(p.kind);
+        prop->SetActive(false);
+        prop->transform()->SetPosition({p.position.x, city.groundY, p.position.y});
+        prop->transform()->SetRotation(Yaw(p.rotation));
+        BuildProp(*prop, p.kind, seed++);
+        prop->SetActive(true);
+    }
+    return built;
+}
+
+void RegisterCityScenes() {
+    for (CityData* city : GameData::Ins().cityDataHub.Array()) {
+        const std::string name = city->name;
+        Scenes::Register(name, [name] {
+            GameData& data = GameData::Ins();
+            CityData* cityData = data.cityDataHub.FindByName(name);
+            if (!cityData) return;
+            try {
+                const CityLayout layout = CityLayout::Read(CityFile(data.dataDir, name));
+                BuildCity(*cityData, layout);
+            } catch (const DataError& e) {
+                Debug::LogError(e.what());
+                BuildGameSceneFrame(*cityData, TerrainSpec{}, {0.0f, 0.0f, 0.0f}, 100.0f);
+            }
+        });
+    }
+}

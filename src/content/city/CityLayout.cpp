@@ -1,0 +1,183 @@
+#include "content/city/CityLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/DataFile.h"
+
+namespace {
+constexpr float kEdgeMargin = 10.0f;  // metres kept clear at the terrain's edge
+constexpr float kApart = 0.5f;        // metres between neighbouring footprints
+
+float Opt(const DataNode& node, const char* key, float fallback, double min = -1e9, double max = 1e9) {
+    return node.Has(key) ? node[key].Float(min, max) : fallback;
+}
+
+glm::vec2 Point(const DataNode& node) {
+    const std::vector<DataNode> xy = node.Array();
+    if (xy.size() != 2) node.Fail("must be [x, z]");
+    return {xy[0].Float(), xy[1].Float()};
+}
+
+std::vector<glm::vec2> Points(const DataNode& parent, const char* key) {
+    std::vector<glm::vec2> points;
+    if (parent.Has(key))
+        for (const DataNode& p : parent[key].Array()) points.push_back(Point(p));
+    return points;
+}
+
+int Rotation(const DataNode& node) {
+    if (!node.Has("rotation")) return 0;
+    const int r = node["rotation"].Int(0, 270);
+    if (r % 90 != 0) node["rotation"].Fail("must be 0, 90, 180 or 270");
+    return r;
+}
+
+bool Overlap(glm::vec2 aMin, glm::vec2 aMax, glm::vec2 bMin, glm::vec2 bMax, float apart) {
+    return aMin.x < bMax.x + apart && bMin.x < aMax.x + apart && aMin.y < bMax.y + apart && bMin.y < aMax.y + apart;
+}
+
+glm::vec2 HalfExtent(glm::vec2 size, int rotation) { return rotation % 180 == 0 ? size * 0.5f : glm::vec2(size.y, size.x) * 0.5f; }
+}  // namespace
+
+glm::vec2 CityLayout::Building::min() const { return position - HalfExtent({spec.width, spec.depth}, rotation); }
+glm::vec2 CityLayout::Building::max() const { return position + HalfExtent({spec.width, spec.depth}, rotation); }
+
+glm::vec3 PropSize(const std::string& kind) {
+    static const std::map<std::string, glm::vec3> sizes = {
+        {"kiosk", {3.0f, 2.4f, 2.6f}},    {"billboard", {6.0f, 0.6f, 7.0f}}, {"bench", {2.0f, 0.7f, 0.9f}},
+        {"lamp", {0.4f, 0.4f, 6.0f}},     {"container", {6.1f, 2.5f, 2.6f}}, {"crane", {8.0f, 8.0f, 32.0f}},
+        {"busstop", {4.0f, 1.6f, 2.6f}},
+    };
+    auto it = sizes.find(kind);
+    return it == sizes.end() ? glm::vec3(0.0f) : it->second;
+}
+
+CityLayout CityLayout::Read(const std::string& path) {
+    DataFile file(path);
+    const DataNode root = file.root();
+    CityLayout city;
+    city.file = path;
+
+    const DataNode cam = root["camStart"];
+    cam.AllowOnly({"x", "z", "height"});
+    city.camStart = {cam["x"].Float(), cam["z"].Float()};
+    city.camHeight = cam["height"].Float(10.0, 400.0);
+
+    const DataNode layout = root["layout"];
+    layout.AllowOnly({"terrain", "sea", "streets", "buildings", "props", "reserved"});
+    const DataNode terrain = layout["terrain"];
+    terrain.AllowOnly({"size", "ground", "hills"});
+    city.terrainSize = terrain["size"].Float(100.0, 2000.0);
+    city.groundY = Opt(terrain, "ground", 0.0f, 0.0, 20.0);
+    const float half = city.terrainSize * 0.5f;
+    if (terrain.Has("hills"))
+        for (const DataNode& h : terrain["hills"].Array()) {
+            h.AllowOnly({"x", "z", "radius", "height"});
+            city.hills.push_back({{h["x"].Float(), h["z"].Float()}, h["radius"].Float(5.0, 1000.0), h["height"].Float(0.0, 55.0)});
+        }
+
+    if (layout.Has("sea")) {
+        const DataNode sea = layout["sea"];
+        sea.AllowOnly({"shoreZ", "depth", "x", "z"});
+        city.hasSea = true;
+        city.shoreZ = sea["shoreZ"].Float(-half, half);
+        city.seaDepth = Opt(sea, "depth", 8.0f, 1.0, 35.0);
+        city.seaCenter = {sea["x"].Float(), sea["z"].Float()};
+        if (city.groundY <= 0.0f) terrain["ground"].Fail("a city by the sea needs its ground above the water (above 0)");
+    }
+
+    for (const DataNode& s : layout["streets"].Array()) {
+        s.AllowOnly({"from", "to", "width"});
+        city.streets.push_back({Point(s["from"]), Point(s["to"]), s["width"].Float(3.0, 40.0)});
+    }
+
+    std::map<std::string, size_t> byName;
+    const std::vector<DataNode> buildings = layout["buildings"].Array();
+    for (const DataNode& b : buildings) {
+        b.AllowOnly({"name", "kind", "x", "z", "width", "depth", "storeys", "rotation", "seed", "ruins", "proxy",
+                     "gasTanks", "pair"});
+        Building out;
+        out.name = b["name"].String();
+        const auto fail = [&](const std::string& problem) { b.Fail("building '" + out.name + "': " + problem); };
+        if (byName.count(out.name)) fail("the name is used twice");
+        const std::string kindName = b["kind"].String();
+        const auto kind = ParseKind(kindName);
+        if (!kind) fail("unknown kind '" + kindName + "'");
+        out.spec.kind = *kind;
+        out.position = {b["x"].Float(), b["z"].Float()};
+        out.spec.width = b["width"].Float(4.0, 80.0);
+        out.spec.depth = b["depth"].Float(4.0, 80.0);
+        out.spec.storeys = b.Has("storeys") ? b["storeys"].Int(1, 30) : MinStoreys(*kind);
+        if (out.spec.storeys < MinStoreys(*kind) || out.spec.storeys > MaxStoreys(*kind))
+            fail("a " + kindName + " has " + std::to_string(MinStoreys(*kind)) + " to " + std::to_string(MaxStoreys(*kind)) +
+                 " storeys (found " + std::to_string(out.spec.storeys) + ")");
+        out.rotation = Rotation(b);
+        out.spec.seed = b.Has("seed") ? static_cast<uint32_t>(b["seed"].Int(0)) : static_cast<uint32_t>(city.buildings.size());
+        out.spec.ruins = b.Has("ruins") && b["ruins"].Bool();
+        out.proxy = b.Has("proxy") && b["proxy"].Bool();
+        out.spec.gasTanks = b.Has("gasTanks") ? b["gasTanks"].Int(0, 8) : 0;
+        if (out.spec.gasTanks > 0 && out.spec.kind != BuildingKind::Hall) fail("only halls have gas tanks");
+        out.pair = b.Has("pair") ? b["pair"].String() : std::string();
+        if ((out.spec.kind == BuildingKind::Reactor) != !out.pair.empty())
+            fail(out.pair.empty() ? "a reactor needs the name of its pair" : "only reactors have a pair");
+        if (out.proxy && out.spec.kind == BuildingKind::Reactor) fail("a reactor cannot stand behind a proxy");
+
+        const glm::vec2 lo = out.min(), hi = out.max();
+        if (lo.x < -half + kEdgeMargin || hi.x > half - kEdgeMargin || lo.y < -half + kEdgeMargin || hi.y > half - kEdgeMargin)
+            fail("lies outside the terrain (which spans " + std::to_string(static_cast<int>(-half + kEdgeMargin)) + " to " +
+                 std::to_string(static_cast<int>(half - kEdgeMargin)) + " on x and z)");
+        if (city.hasSea && hi.y > city.shoreZ - 2.0f) fail("stands in the sea (the shore is at z " + std::to_string(city.shoreZ) + ")");
+        for (const Building& other : city.buildings)
+            if (Overlap(lo, hi, other.min(), other.max(), kApart)) fail("overlaps building '" + other.name + "'");
+        byName[out.name] = city.buildings.size();
+        city.buildings.push_back(std::move(out));
+    }
+    for (size_t i = 0; i < city.buildings.size(); ++i) {
+        const Building& b = city.buildings[i];
+        if (b.pair.empty()) continue;
+        auto it = byName.find(b.pair);
+        const auto fail = [&](const std::string& problem) { buildings[i].Fail("building '" + b.name + "': " + problem); };
+        if (it == byName.end()) fail("its pair '" + b.pair + "' is not a building of this city");
+        if (city.buildings[it->second].pair != b.name) fail("its pair '" + b.pair + "' is paired with another building");
+    }
+
+    if (layout.Has("props"))
+        for (const DataNode& p : layout["props"].Array()) {
+            p.AllowOnly({"kind", "x", "z", "rotation"});
+            Prop prop{p["kind"].String(), {p["x"].Float(), p["z"].Float()}, Rotation(p)};
+            const glm::vec3 size = PropSize(prop.kind);
+            if (size.x == 0.0f) p["kind"].Fail("unknown prop kind '" + prop.kind + "'");
+            const glm::vec2 h = HalfExtent({size.x, size.y}, prop.rotation);
+            if (std::abs(prop.position.x) + h.x > half - kEdgeMargin || std::abs(prop.position.y) + h.y > half - kEdgeMargin)
+                p.Fail("prop '" + prop.kind + "' lies outside the terrain");
+            for (const Building& b : city.buildings)
+                if (Overlap(prop.position - h, prop.position + h, b.min(), b.max(), 0.0f))
+                    p.Fail("prop '" + prop.kind + "' overlaps building '" + b.name + "'");
+            city.props.push_back(prop);
+        }
+
+    if (layout.Has("reserved")) {
+        const DataNode r = layout["reserved"];
+        r.AllowOnly({"trafficLanes", "railway", "airfield", "airDefence", "trees", "windTurbines"});
+        if (r.Has("trafficLanes"))
+            for (const DataNode& lane : r["trafficLanes"].Array()) {
+                lane.AllowOnly({"from", "to"});
+                city.trafficLanes.push_back({Point(lane["from"]), Point(lane["to"])});
+            }
+        city.railway = Points(r, "railway");
+        if (r.Has("airfield")) {
+            const DataNode a = r["airfield"];
+            a.AllowOnly({"xMin", "xMax", "zMin", "zMax"});
+            city.airfield = {a["xMin"].Float(), a["xMax"].Float(), a["zMin"].Float(), a["zMax"].Float()};
+            for (const Building& b : city.buildings)
+                if (Overlap({city.airfield.x, city.airfield.z}, {city.airfield.y, city.airfield.w}, b.min(), b.max(), 0.0f))
+                    a.Fail("the airfield overlaps building '" + b.name + "'");
+        }
+        city.airDefence = Points(r, "airDefence");
+        city.trees = Points(r, "trees");
+        city.windTurbines = Points(r, "windTurbines");
+    }
+    return city;
+}

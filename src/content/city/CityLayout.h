@@ -1,0 +1,74 @@
+// CityLayout: what a city file (data/cities/*.json) says beyond the CityData asset: the
+// terrain, the sea, the streets, the buildings and props on the blocks between them, the
+// camera start, and the places kept for later traffic, railway, airfield, air defence, trees
+// and wind turbines. Reading validates everything (kinds, sizes, buildings inside the terrain
+// and apart from each other, reactor pairs), and a bad file fails with one DataError naming
+// the file and the building.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "content/buildings/BuildingGenerator.h"
+
+struct CityLayout {
+    struct Hill {
+        glm::vec2 center;
+        float radius = 0.0f;  // metres to where the hill meets the plain
+        float height = 0.0f;  // metres above the plain
+    };
+    struct Street {
+        glm::vec2 from, to;
+        float width = 10.0f;
+    };
+    struct Building {
+        std::string name;
+        BuildingSpec spec;
+        glm::vec2 position;  // footprint centre, world x and z
+        int rotation = 0;    // degrees about y: 0, 90, 180 or 270
+        bool proxy = false;  // stands behind a cheap stand-in until first hit
+        std::string pair;    // reactors: the other reactor's name
+        // Footprint corners on the ground after rotation.
+        glm::vec2 min() const;
+        glm::vec2 max() const;
+    };
+    struct Prop {
+        std::string kind;  // kiosk, billboard, bench, lamp, container, crane
+        glm::vec2 position;
+        int rotation = 0;
+    };
+    struct Segment2 {
+        glm::vec2 from, to;
+    };
+
+    std::string file;
+    // Camera rig start (on the ground) and the camera's height above it.
+    glm::vec2 camStart{0.0f};
+    float camHeight = 100.0f;
+
+    float terrainSize = 600.0f;
+    float groundY = 0.0f;        // the plain's height, metres
+    std::vector<Hill> hills;
+    bool hasSea = false;
+    float shoreZ = 0.0f;         // land for z below, sea bed beyond
+    float seaDepth = 8.0f;       // metres below y = 0
+    glm::vec2 seaCenter{0.0f};   // where the sea object stands (at y = 0)
+
+    std::vector<Street> streets;
+    std::vector<Building> buildings;
+    std::vector<Prop> props;
+
+    // Kept for later: lanes, track, runway, gun spots, trees and turbines.
+    std::vector<Segment2> trafficLanes;
+    std::vector<glm::vec2> railway;  // a polyline
+    glm::vec4 airfield{0.0f};        // xMin, xMax, zMin, zMax; all 0 when the city has none
+    std::vector<glm::vec2> airDefence, trees, windTurbines;
+
+    // Reads and validates `path`; throws DataError.
+    static CityLayout Read(const std::string& path);
+};
+
+// Size of a prop's footprint (x, z) and height, metres.
+glm::vec3 PropSize(const std::string& kind);

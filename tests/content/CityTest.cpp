@@ -1,0 +1,147 @@
+// The two cities: enough buildings of every kind, each segment with its body and storey, each
+// storey in its building's list, nothing overlapping and nothing moving in the first 10 s with
+// no shot fired; and city files that fail with one message naming the file and the building.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "buildings/BuildCtrl.h"
+#include "buildings/BuildLevelCtrl.h"
+#include "buildings/BuildSlicedCtrl.h"
+#include "buildings/ReactorSlicedCtrl.h"
+#include "content/Content.h"
+#include "content/buildings/CityDirectory.h"
+#include "content/city/CityBuilder.h"
+#include "damage/HealthSegmentCtrl.h"
+#include "engine/DataFile.h"
+#include "engine/Log.h"
+#include "engine/Scenes.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+class CityTest : public GameFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            Content::RegisterAll();
+            registered = true;
+        }
+    }
+};
+
+TEST_P(CityTest, BuildsWithItsInvariantsAndStandsStill) {
+    LogCapture log;
+    world().LoadScene(GetParam());
+    Steps(2);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    CityDirectory* directory = CityDirectory::Ins.get();
+    ASSERT_NE(directory, nullptr);
+    EXPECT_GE(directory->entries.size(), 40u);
+
+    int proxies = 0, ruins = 0;
+    for (const CityDirectory::Entry& e : directory->entries) {
+        proxies += e.proxy ? 1 : 0;
+        // Ruins have stripped their root by now; every other building (and each proxy's
+        // hidden copy) is there.
+        if (CityDirectory::Destroyed(e)) {
+            ++ruins;
+            EXPECT_FALSE(e.building) << e.name;
+        } else {
+            ASSERT_TRUE(e.building) << e.name;
+        }
+    }
+    EXPECT_GE(proxies, 2);
+    EXPECT_GE(ruins, 1);
+
+    // Every segment of every standing building has a body and a storey that its building lists.
+    std::vector<std::pair<Rigidbody*, glm::vec3>> watched;
+    for (const CityDirectory::Entry& e : directory->entries) {
+        BuildSlicedCtrl* b = e.building.get();
+        if (!b) continue;
+        for (HealthSegmentCtrl* segment : b->gameObject()->GetComponentsInChildren<HealthSegmentCtrl>(true)) {
+            ASSERT_TRUE(segment->rgdBody) << e.name;
+            BuildLevelCtrl* level = segment->gameObject()->GetComponentInParent<BuildLevelCtrl>();
+            ASSERT_NE(level, nullptr) << e.name;
+            EXPECT_NE(std::find(b->levels.begin(), b->levels.end(), Ref<BuildLevelCtrl>(level)), b->levels.end()) << e.name;
+            EXPECT_EQ(segment->levelIndex, level->levelIndex);
+            if (segment->gameObject()->activeInHierarchy()) {
+                EXPECT_TRUE(segment->rgdBody->isKinematic()) << e.name;
+                EXPECT_EQ(segment->gameObject()->layer(), 6);
+                EXPECT_NE(segment->gameObject()->GetComponent<Collider>(), nullptr);
+                watched.emplace_back(segment->rgdBody.get(), segment->rgdBody->position());
+            }
+        }
+    }
+    EXPECT_GT(watched.size(), 2000u);
+
+    // No two buildings' bounds overlap.
+    for (size_t i = 0; i < directory->entries.size(); ++i)
+        for (size_t j = i + 1; j < directory->entries.size(); ++j) {
+            const auto& a = directory->entries[i];
+            const auto& b = directory->entries[j];
+            EXPECT_GT(glm::distance(a.position, b.position), 5.0f) << a.name << " " << b.name;
+        }
+
+    Steps(500);  // 10 s with no shot fired
+    for (const auto& [body, at] : watched) ASSERT_LT(glm::distance(body->position(), at), 1e-3f);
+    int destroyed = 0;
+    for (const CityDirectory::Entry& e : directory->entries) destroyed += CityDirectory::Destroyed(e) ? 1 : 0;
+    EXPECT_EQ(destroyed, ruins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cities, CityTest, ::testing::Values("Bayport", "Ironvale"));
+
+// City files with one fault each fail with the file and the building named.
+class CityLayoutTest : public ::testing::Test {
+protected:
+    std::string Write(const std::string& layoutBuildings, const std::string& extra = "") {
+        const std::string path = (std::filesystem::temp_directory_path() / "rubble-city-layout-test.json").string();
+        std::ofstream(path) << R"({"name": "T", "camLim": {"xMin": -1, "xMax": 1, "zMin": -1, "zMax": 1}, "lockedAreas": [],
+            "camStart": {"x": 0, "z": 0, "height": 80},
+            "layout": {"terrain": {"size": 300}, "streets": [], "buildings": [)" + layoutBuildings + "]" + extra + "}}";
+        return path;
+    }
+    std::string Error(const std::string& path) {
+        try {
+            CityLayout::Read(path);
+        } catch (const DataError& e) {
+            return e.what();
+        }
+        return "";
+    }
+};
+
+TEST_F(CityLayoutTest, BadFilesNameTheFileAndTheBuilding) {
+    const std::string house = R"({"name": "A", "kind": "house", "x": 0, "z": 0, "width": 10, "depth": 8, "storeys": 2})";
+    struct Case {
+        std::string buildings, fragment;
+    };
+    const Case cases[] = {
+        {house + R"(, {"name": "B", "kind": "office", "x": 5, "z": 3, "width": 12, "depth": 10, "storeys": 3})",
+         "building 'B': overlaps building 'A'"},
+        {R"({"name": "Far", "kind": "house", "x": 140, "z": 0, "width": 10, "depth": 8, "storeys": 2})",
+         "building 'Far': lies outside the terrain"},
+        {R"({"name": "Odd", "kind": "castle", "x": 0, "z": 0, "width": 10, "depth": 8})", "building 'Odd': unknown kind"},
+        {R"({"name": "Low", "kind": "tower", "x": 0, "z": 0, "width": 10, "depth": 8, "storeys": 3})",
+         "building 'Low': a tower has 8 to 15 storeys"},
+        {R"({"name": "R1", "kind": "reactor", "x": 0, "z": 0, "width": 10, "depth": 8, "storeys": 2, "pair": "R9"})",
+         "building 'R1': its pair 'R9' is not a building"},
+        {house + R"(, {"name": "A", "kind": "house", "x": 50, "z": 0, "width": 10, "depth": 8})", "building 'A': the name is used twice"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write(c.buildings);
+        const std::string error = Error(path);
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    }
+    EXPECT_NE(Error(Write(house + ",")).find("rubble-city-layout-test.json"), std::string::npos);  // not JSON
+    EXPECT_EQ(Error(Write(house)), "");
+}
+
+}  // namespace
