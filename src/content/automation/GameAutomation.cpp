@@ -47,6 +47,8 @@ ScriptResult Select(const ScriptLine& line) {
     WeaponCtrl* weapons = WeaponCtrl::Ins.get();
     if (!weapons) return ScriptResult::Fail("select: this scene has no weapon controller");
     weapons->SwitchWeapon(weapon);
+    // As the shop leaves it: the game page's weapon button shows the weapon.
+    if (SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get()) page->UpdateWeaponPanelButton(*weapon);
     return ScriptResult::Next();
 }
 

@@ -219,19 +219,25 @@ void BuildGamePage(GameObject& root) {
     page->panelBalance = Balance(t);
 
     ButtonStyle weaponStyle{Palette::hud, Palette::plainPressed, Type::header};
-    page->btnWeaponPanel = Button("btnWeaponPanel", t, Place::At({1, 1}, {-36, -30}, {290, 130}), "", weaponStyle);
+    page->btnWeaponPanel = Button("btnWeaponPanel", t, Place::At({1, 1}, {-36, -30}, {300, 150}), "", weaponStyle);
     Transform* weaponButton = page->btnWeaponPanel->transform();
-    page->btnWeaponPanel->imgIcon = Picture("icon", weaponButton, Place::At({0, 0.5f}, {14, 0}, {108, 108}), nullptr);
-    page->btnWeaponPanel->label = Label("label", weaponButton, Place::At({1, 0.5f}, {-22, 0}, {150, 90}), "",
+    page->btnWeaponPanel->imgIcon = Picture("icon", weaponButton, Place::At({0, 0.5f}, {14, 0}, {120, 120}), nullptr);
+    page->btnWeaponPanel->label = Label("label", weaponButton, Place::At({1, 1}, {-24, -14}, {150, 80}), "",
                                         Type::header, Palette::text, TextAnchor::MiddleRight, true);
-    Label("hint", weaponButton, Place::At({1, 0}, {-22, -40}, {290, 40}), "tap for weapons", Type::small - 6,
-          Palette::textDim, TextAnchor::MiddleRight);
-    page->imgWarning = Picture("imgWarning", t, Place::At({1, 1}, {-262, -214}, {64, 64}),
-                               UiArt::ControlIcon(UiArt::Icon::Warning), Palette::danger)
-                           ->gameObject();
-    page->txtWarning = Label("txtWarning", t, Place::At({1, 1}, {-36, -208}, {220, 80}), "No charges left!\nBuy more.",
-                             Type::small, Palette::text, TextAnchor::MiddleRight, true)
-                           ->gameObject();
+    Label("caption", weaponButton, Place::At({1, 0}, {-24, 14}, {160, 40}), "Weapons", Type::small - 4,
+          Palette::textDim, TextAnchor::MiddleRight, true);
+
+    // The out-of-charges warning, on plates of its own so that it reads over any city.
+    UiImage* warning = Image("imgWarning", t, Place::At({1, 1}, {-364, -196}, {96, 96}), Palette::hud, UiArt::Box(), true);
+    warning->raycastTarget = false;
+    Picture("icon", warning->transform(), Place::Centre({0, 2}, {64, 64}), UiArt::ControlIcon(UiArt::Icon::Warning),
+            Palette::danger);
+    page->imgWarning = warning->gameObject();
+    UiImage* note = Image("txtWarning", t, Place::At({1, 1}, {-36, -196}, {316, 96}), Palette::hud, UiArt::Box(), true);
+    note->raycastTarget = false;
+    Label("text", note->transform(), Place::Fill({16, 6, 16, 6}), "Out of charges!\nTap Weapons to buy.",
+          Type::small - 4, Palette::text, TextAnchor::MiddleCenter, true);
+    page->txtWarning = note->gameObject();
 
     page->joystickMove = Joystick("joystickMove", t, {0, 0}, {70, 60});
     page->joystickRotate = Joystick("joystickRotate", t, {1, 0}, {-70, 60});
