@@ -35,7 +35,7 @@ void PanelMap::Start() {
 }
 
 void PanelMap::OnBack() {
-    if (btnCancel) btnCancel->Release(true);
+    if (btnCancel) btnCancel->Tap();
 }
 
 void PanelMap::AnimateAppear() {

@@ -3,5 +3,5 @@
 #include "widgets/ButtonCtrl.h"
 
 void PanelMessageBox::OnBack() {
-    if (btnOk) btnOk->Release(true);
+    if (btnOk) btnOk->Tap();
 }

@@ -33,7 +33,7 @@ void PanelPause::Start() {
 }
 
 void PanelPause::OnBack() {
-    if (btnContinue) btnContinue->Release(true);
+    if (btnContinue) btnContinue->Tap();
 }
 
 void PanelPause::OpenMap() {

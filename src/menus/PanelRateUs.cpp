@@ -21,5 +21,5 @@ void PanelRateUs::Start() {
 }
 
 void PanelRateUs::OnBack() {
-    if (btnNo) btnNo->Release(true);
+    if (btnNo) btnNo->Tap();
 }

@@ -53,7 +53,7 @@ void PanelWeapon::Start() {
 }
 
 void PanelWeapon::OnBack() {
-    if (btnOk) btnOk->Release(true);
+    if (btnOk) btnOk->Tap();
 }
 
 void PanelWeapon::Open() {

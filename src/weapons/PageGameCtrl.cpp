@@ -66,9 +66,7 @@ void PageGameCtrl::Start() {
 }
 
 void PageGameCtrl::OnBack() {
-    if (!btnPause) return;
-    btnPause->Press();
-    btnPause->Release(true);
+    if (btnPause) btnPause->Tap();
 }
 
 void PageGameCtrl::SetJoysticks(Transform* cam, Transform* camAxis) {

@@ -34,7 +34,12 @@ public:
     // recolours the body.
     void SleepStateSwitch(bool state, std::optional<glm::vec4> bodyColor = std::nullopt);
 
-    // A whole tap through the same handlers a finger reaches, for keyboard shortcuts.
+    // The handlers a finger reaches, for keys: a press, a release (with its click or not), and
+    // the two together (the back key on a panel's closing button).
     void Press();
     void Release(bool click);
+    void Tap() {
+        Press();
+        Release(true);
+    }
 };
