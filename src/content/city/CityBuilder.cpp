@@ -1,5 +1,8 @@
 #include "content/city/CityBuilder.h"
 
+#include "content/props/GroundDecals.h"
+#include "engine/render/Terrain.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -114,9 +117,10 @@ GameObject* Box(const char* name, Transform* parent, glm::vec3 center, glm::vec3
     return o;
 }
 
-// Dashed centre lines: drawn only, in one instanced batch.
-void StreetMarkings(const CityLayout& city) {
+// Dashed centre lines: drawn only, in one instanced batch; a dash over a crater goes.
+void StreetMarkings(const CityLayout& city, Terrain* terrain) {
     GameObject* markings = GameObject::Create("StreetMarkings");
+    markings->AddComponent<GroundDecals>()->terrain = terrain;
     const MaterialPtr paint = BuildingArt::Metal(glm::vec4(0.92f, 0.92f, 0.85f, 1.0f));
     for (const CityLayout::Street& s : city.streets) {
         const glm::vec2 d = s.to - s.from;
@@ -192,7 +196,7 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
         Box("Quay", nullptr, {0.0f, city.groundY + 0.3f - h * 0.5f, city.shoreZ + 0.6f}, {city.terrainSize, h, 1.2f},
             BuildingArt::Concrete(glm::vec4(0.62f, 0.6f, 0.56f, 1.0f)), true);
     }
-    StreetMarkings(city);
+    StreetMarkings(city, built.frame.terrain);
 
     GameObject* directoryObject = GameObject::Create("CityDirectory");
     built.directory = directoryObject->AddComponent<CityDirectory>();
