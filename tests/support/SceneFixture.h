@@ -26,11 +26,11 @@ protected:
         ContentFixture::SetUp();
         city.name = "Test";
         city.camLim = {false, -150, 150, -150, 150};
-        TerrainSpec spec;
-        spec.size = 300;
-        spec.heightResolution = 97;
-        spec.alphaResolution = 96;
-        frame = BuildGameSceneFrame(city, spec, {0, 0, 0}, 45.0f);
+        TerrainSpec ground;
+        ground.size = 300;
+        ground.heightResolution = 97;
+        ground.alphaResolution = 96;
+        frame = BuildGameSceneFrame(city, ground, {0, 0, 0}, 45.0f);
         Steps(1);
     }
     // Objects carrying component T that are alive now.

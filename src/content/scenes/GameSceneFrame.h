@@ -61,7 +61,7 @@ struct GameSceneFrame {
 
 // Builds the frame for `city` with a flat terrain at y = 0; the rig starts at `rigStart`
 // (on the ground) with the camera `cameraHeight` above it, looking at the rig.
-GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& spec, glm::vec3 rigStart, float cameraHeight);
+GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& ground, glm::vec3 rigStart, float cameraHeight);
 
 // The layer collision matrix of game scenes.
 void ApplyGameLayerMatrix();
