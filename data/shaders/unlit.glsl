@@ -24,18 +24,19 @@ uniform float _Size;
 out vec4 fragColor;
 
 vec4 Blurred(vec2 uv) {
-    // Two rings of taps around the pixel, weighted towards the middle.
+    // Taps on a golden-angle spiral fill the disc of radius _Size evenly, so a wide blur shows
+    // no ghost copies of what lies behind; nearer taps weigh more.
     vec2 radius = _Size * _ScreenParams.zw;
-    vec4 sum = texture(_MainTex, uv) * 2.0;
-    float total = 2.0;
-    for (int i = 0; i < 8; ++i) {
-        float a = float(i) * 0.785398 + 0.39;
-        vec2 d = vec2(cos(a), sin(a));
-        sum += texture(_MainTex, uv + d * radius * 0.45) * 1.5;
-        sum += texture(_MainTex, uv + vec2(-d.y, d.x) * radius) * 1.0;
-        total += 2.5;
+    vec3 sum = texture(_MainTex, uv).rgb;
+    float total = 1.0;
+    for (int i = 0; i < 24; ++i) {
+        float t = (float(i) + 0.5) / 24.0;
+        float a = float(i) * 2.39996;
+        float w = 1.0 - 0.6 * t;
+        sum += texture(_MainTex, uv + vec2(cos(a), sin(a)) * sqrt(t) * radius).rgb * w;
+        total += w;
     }
-    return vec4((sum / total).rgb, 1.0);
+    return vec4(sum / total, 1.0);
 }
 
 void main() {

@@ -1,29 +1,42 @@
 #include "content/Content.h"
 
 #include "content/art/GameArt.h"
+#include "content/art/UiArt.h"
 #include "content/automation/GameAutomation.h"
 #include "content/city/CityBuilder.h"
 #include "content/effects/SegmentSmoke.h"
+#include "content/scenes/MenuScene.h"
 #include "content/scenes/TestRange.h"
 #include "content/templates/BombTemplates.h"
 #include "content/templates/NuclearTemplates.h"
 #include "content/templates/WarheadTemplates.h"
+#include "content/ui/Screens.h"
 #include "frame/GameData.h"
 
 namespace {
-// The pictures of the weapons are drawn by code, not named in the data.
-void BindWeaponArt() {
+// The pictures of the weapons and the cities are drawn by code, not named in the data.
+void BindArt() {
     WeaponDataHub& hub = GameData::Ins().weaponDataHub;
-    for (Enums::Weapon type : Enums::AllWeapons()) hub.Get(type).aim = GameArt::Aim(type);
+    for (Enums::Weapon type : Enums::AllWeapons()) {
+        hub.Get(type).aim = GameArt::Aim(type);
+        hub.Get(type).icon = UiArt::WeaponIcon(type);
+    }
+    CityDataHub& cities = GameData::Ins().cityDataHub;
+    cities.city_0.imgPreview = UiArt::CityPreview(0);
+    cities.city_1.imgPreview = UiArt::CityPreview(1);
 }
 }  // namespace
 
 namespace Content {
 void RegisterAll() {
-    BindWeaponArt();
+    BindArt();
+    Screens::RegisterShared();
+    Screens::RegisterGame();
+    Screens::RegisterMenu();
     RegisterWarheadTemplates();
     RegisterBombTemplates();
     RegisterNuclearTemplates();
+    RegisterMenuScene();
     RegisterSegmentSmoke();
     RegisterTestRange();
     RegisterCityScenes();

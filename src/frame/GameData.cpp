@@ -1,5 +1,7 @@
 #include "frame/GameData.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 
@@ -87,6 +89,29 @@ void ReadCities(const std::string& dataDir, CityDataHub& hub) {
     ReadCity((fs::path(dataDir) / root["city_1"].String()).string(), hub.city_1);
     if (hub.city_0.name == hub.city_1.name) root["city_1"].Fail("both cities are named '" + hub.city_0.name + "'");
 }
+// An application id as stores take it: two or more dot-separated names, each a letter
+// followed by letters, digits or underscores.
+bool IsPackageId(const std::string& id) {
+    size_t names = 0, start = 0;
+    while (start <= id.size()) {
+        const size_t dot = std::min(id.find('.', start), id.size());
+        if (dot == start || !std::isalpha(static_cast<unsigned char>(id[start]))) return false;
+        for (size_t i = start; i < dot; ++i)
+            if (!std::isalnum(static_cast<unsigned char>(id[i])) && id[i] != '_') return false;
+        ++names;
+        start = dot + 1;
+    }
+    return names >= 2;
+}
+
+void ReadSettings(const std::string& path, BuildSettings& settings) {
+    DataFile file(path);
+    const DataNode root = file.root();
+    root.AllowOnly({"packageId"});
+    settings.packageId = root["packageId"].String();
+    if (!IsPackageId(settings.packageId))
+        root["packageId"].Fail("must be dot-separated names such as com.example.game");
+}
 }  // namespace
 
 GameData& GameData::Ins() {
@@ -97,6 +122,7 @@ GameData& GameData::Ins() {
 void GameData::Read(const std::string& dataDir, GameData& into) {
     ReadWeapons((std::filesystem::path(dataDir) / "weapons.json").string(), into.weaponDataHub, into.explosions);
     ReadCities(dataDir, into.cityDataHub);
+    ReadSettings((std::filesystem::path(dataDir) / "settings.json").string(), into.settings);
     into.dataDir = dataDir;
 }
 

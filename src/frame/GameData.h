@@ -18,6 +18,13 @@ struct ExplosionSettings {
     float carterAlphaSize = 0.0f;
 };
 
+// Build settings of the application.
+struct BuildSettings {
+    std::string packageId;  // the store's name for the application ("com.example.game")
+    // The application's page in the device's store.
+    std::string StoreAddress() const { return "market://details?id=" + packageId; }
+};
+
 struct GameData {
     WeaponDataHub weaponDataHub;
     CityDataHub cityDataHub;
@@ -28,12 +35,13 @@ struct GameData {
     SpaceMenu::Prefabs menuPrefabs;
     // Explosion tunables by name ("small", "medium", "large", "nuclear", "tsar").
     std::map<std::string, ExplosionSettings> explosions;
+    BuildSettings settings;
     // The content folder these were read from; city builders read their layouts from it.
     std::string dataDir;
 
     static GameData& Ins();
 
-    // Reads weapons.json and cities.json (and the city files it names) from `dataDir`.
+    // Reads weapons.json, cities.json (and the city files it names) and settings.json from `dataDir`.
     // On any problem nothing changes and `error` names the file, the key and the problem.
     static bool Load(const std::string& dataDir, std::string& error);
     // The same reading into `into`, throwing DataError.

@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/render/Camera.h"
+#include "frame/BaseScene.h"
 #include "frame/GameData.h"
 #include "frame/GraphicCtrl.h"
 #include "frame/Saves.h"
@@ -41,4 +42,6 @@ void SceneGameCtrl::RateUsHandle(float averageFpsDuringExplosion) {
     if (averageFpsDuringExplosion < 30.0f || isRateUsDialogShowed) return;
     isRateUsDialogShowed = true;
     Saves::WriteRateUs(1);
+    if (BaseScene* scene = BaseScene::Ins.get(); scene && scene->prefabsShared)
+        scene->LoadPanel(scene->prefabsShared->panelRateUs);
 }

@@ -1,23 +1,65 @@
-// PageGameCtrl: the page shown during play. Other parts reach it for the out-of-charges
-// warning, the balance display and the weapon button's charge count.
+// PageGameCtrl: the page shown during play. Its two joysticks move and turn the camera rig,
+// its slider zooms the camera towards the rig's pivot (tilting it when low), and it wires the
+// pause, restart and fire buttons, the weapon-shop button with the current weapon's icon and
+// charges, and the out-of-charges warning.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include <string>
 
+#include "engine/Ref.h"
+#include "frame/BasePage.h"
+#include "frame/TemplateLists.h"
+
+class ButtonCtrl;
 class PanelBalance;
+class UI_Joystick;
+class UI_Sliders;
+struct CityData;
+struct WeaponData;
 
 namespace SpaceGame {
 
-class PageGameCtrl : public Component {
+class PageGameCtrl : public BasePage {
 public:
     static inline Ref<PageGameCtrl> Ins;
 
-    Ref<GameObject> imgWarning;  // shown when the current weapon has no charges
+    Ref<ButtonCtrl> btnWeaponPanel;  // opens the weapon shop (wired by the shop)
+    Ref<GameObject> imgWarning;      // shown when the current weapon has no charges
     Ref<GameObject> txtWarning;
     Ref<PanelBalance> panelBalance;
+    Prefabs* prefabsLocal = nullptr;
+    Ref<UI_Joystick> joystickMove;
+    Ref<UI_Joystick> joystickRotate;
+    Ref<ButtonCtrl> btnPause;
+    Ref<ButtonCtrl> btnReset;
+    Ref<ButtonCtrl> btnFire;
+    Ref<UI_Sliders> sliderY;
+    CityData* ac = nullptr;
+    float zoomValue = 0.0f;  // 0 with the camera at its highest, 1 at its lowest
 
-    void Awake() override { Ins = this; }
+    // Camera handling.
+    static constexpr float moveSpeedMax = 100.0f;     // units/s at full deflection, camera highest
+    static constexpr float rotateSpeed = 50.0f;       // degrees/s at full deflection
+    static constexpr float moveSpeed = 30.0f;         // zoom, units/s at full deflection
+    static constexpr float posYMin = 10.0f;           // lowest camera height
+    static constexpr float posYMax = 60.0f;           // highest camera height
+    static constexpr float posYdelta = 50.0f;         // the height range zoomValue spans
+    static constexpr float rotateEnableHeight = 30.0f;  // below it the pitch follows the height
+    static constexpr float rotationXMin = 20.0f;      // degrees of pitch at the lowest height
+
+    void Awake() override;
+    void Start() override;
+    void OnBack() override;
+
+    // The weapon-shop button shows the weapon's icon and its charges ("∞" for the small bomb).
+    void UpdateWeaponPanelButton(const WeaponData& data);
+    // Writes a charge count (or any text; empty shows nothing) into the weapon-shop button.
+    void UpdateWeaponPanelAmount(const std::string& value);
+    void UpdateWeaponPanelAmount(int value) { UpdateWeaponPanelAmount(std::to_string(value)); }
+
+private:
+    void SetJoysticks(Transform* cam, Transform* camAxis);
+    void SetZoom(Transform* cam, Transform* camAxis);
 };
 
 }  // namespace SpaceGame

@@ -93,6 +93,8 @@ void WeaponCtrl::Fire(Transform* camTf) {
         }
         --currentWeapon->amount;
         Saves::WriteWeaponAmount(currentWeapon->type, currentWeapon->amount);
+        if (SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get())
+            page->UpdateWeaponPanelAmount(currentWeapon->amount);
         if (!currentWeapon->isPlaneDelivery) {
             Instantiate(*currentWeapon->asset.get(), hit.point, Math::identity);
             StartCoroutine(Reload());

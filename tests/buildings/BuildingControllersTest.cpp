@@ -212,9 +212,9 @@ TEST_F(BuildingTest, LinkedGunStructureComesDownWithAnyStorey) {
 TEST_F(BuildingTest, RuinsLieCollapsedFromTheFirstFrameAndNeverPay) {
     Panel();
     SceneGameCtrl::Ins()->SetBalance(0);
-    BuildingSpec spec = Office(3);
-    spec.ruins = true;
-    BuildSlicedCtrl* ruin = Building(spec);
+    BuildingSpec plan = Office(3);
+    plan.ruins = true;
+    BuildSlicedCtrl* ruin = Building(plan);
     GameObject* root = ruin->gameObject();
     ruin->explosionPrefab = TemplateRef("ExplosionSmall");
     int actions = 0;
@@ -237,11 +237,11 @@ TEST_F(BuildingTest, RuinsLieCollapsedFromTheFirstFrameAndNeverPay) {
 TEST_F(BuildingTest, ProxyShowsAllItsBuildingsAtTheFirstTouch) {
     const char* names[] = {"test.proxied.0", "test.proxied.1", "test.proxied.2"};
     for (int i = 0; i < 3; ++i) {
-        BuildingSpec spec = Office(1 + i);
-        Templates::Register(names[i], [spec, i](GameObject& root) {
+        BuildingSpec plan = Office(1 + i);
+        Templates::Register(names[i], [plan, i](GameObject& root) {
             GameObject* inner = GameObject::Create("Offset", root.transform());
             inner->transform()->SetLocalPosition({20.0f * static_cast<float>(i), 0, 0});
-            BuildBuilding(root, spec);  // the building root is the copy's root
+            BuildBuilding(root, plan);  // the building root is the copy's root
         });
     }
     GameObject* o = world().NewInactiveRoot("Proxy");
@@ -272,12 +272,12 @@ class ReactorTest : public BuildingTest {
 protected:
     void SetUp() override {
         BuildingTest::SetUp();
-        BuildingSpec spec;
-        spec.kind = BuildingKind::Reactor;
-        spec.width = spec.depth = 20;
-        spec.storeys = 2;
-        a = static_cast<ReactorSlicedCtrl*>(Building(spec, {-30, 0, 0}));
-        b = static_cast<ReactorSlicedCtrl*>(Building(spec, {30, 0, 0}));
+        BuildingSpec plan;
+        plan.kind = BuildingKind::Reactor;
+        plan.width = plan.depth = 20;
+        plan.storeys = 2;
+        a = static_cast<ReactorSlicedCtrl*>(Building(plan, {-30, 0, 0}));
+        b = static_cast<ReactorSlicedCtrl*>(Building(plan, {30, 0, 0}));
         a->oppositeReactor = b;
         b->oppositeReactor = a;
         a->explosionPrefab = b->explosionPrefab = TemplateRef("ExplosionSmall");

@@ -55,6 +55,7 @@ TEST_F(DataFixture, ShippedDataLoads) {
     EXPECT_TRUE(data.weaponDataHub.bombSmall3x.isTriple);
     EXPECT_FALSE(data.cityDataHub.city_0.name.empty());
     EXPECT_NE(data.cityDataHub.city_0.name, data.cityDataHub.city_1.name);
+    EXPECT_EQ(data.settings.StoreAddress(), "market://details?id=" + data.settings.packageId);
     // The first weapon unlocks in minutes, the last in hours: targets grow along the order.
     const auto order = data.weaponDataHub.GetWeaponArray();
     for (size_t i = 1; i < order.size(); ++i) EXPECT_GT(order[i]->starsToUnlock, order[i - 1]->starsToUnlock);
@@ -84,6 +85,16 @@ TEST_F(DataFixture, EachKindOfBadDataNamesFileKeyAndProblem) {
     };
     const json weapons = ReadJson(dir / "weapons.json");
     const json city = ReadJson(dir / "cities/bayport.json");
+    const json settings = ReadJson(dir / "settings.json");
+    for (const char* id : {"rubble", "com..rubble", "com.1rubble", "com.rub-ble", ""}) {
+        json s = settings;
+        s["packageId"] = id;
+        WriteJson(dir / "settings.json", s);
+        const std::string error = LoadError();
+        EXPECT_NE(error.find("settings.json"), std::string::npos) << id << ": " << error;
+        EXPECT_NE(error.find("packageId"), std::string::npos) << id << ": " << error;
+    }
+    WriteJson(dir / "settings.json", settings);
     for (const Case& c : cases) {
         json w = weapons, ct = city;
         c.breakIt(w, ct);

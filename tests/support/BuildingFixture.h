@@ -29,28 +29,28 @@ protected:
         }
         city.name = "Test";
         city.camLim = {false, -100, 100, -100, 100};
-        TerrainSpec spec;
-        spec.size = 200;
-        spec.heightResolution = 65;
-        spec.alphaResolution = 64;
-        frame = BuildGameSceneFrame(city, spec, {0, 0, 0}, 45.0f);
+        TerrainSpec plan;
+        plan.size = 200;
+        plan.heightResolution = 65;
+        plan.alphaResolution = 64;
+        frame = BuildGameSceneFrame(city, plan, {0, 0, 0}, 45.0f);
     }
 
     // A generated building standing at `at`, awake (its segments have their smoke copies).
-    BuildSlicedCtrl* Building(const BuildingSpec& spec, glm::vec3 at = {0, 0, 0}) {
+    BuildSlicedCtrl* Building(const BuildingSpec& plan, glm::vec3 at = {0, 0, 0}) {
         GameObject* root = world().NewInactiveRoot("Building");
-        BuildSlicedCtrl* building = BuildBuilding(*root, spec);
+        BuildSlicedCtrl* building = BuildBuilding(*root, plan);
         root->transform()->SetPosition(at);
         root->SetActive(true);
         return building;
     }
     static BuildingSpec Office(int storeys) {
-        BuildingSpec spec;
-        spec.kind = BuildingKind::Office;
-        spec.width = 12;
-        spec.depth = 10;
-        spec.storeys = storeys;
-        return spec;
+        BuildingSpec plan;
+        plan.kind = BuildingKind::Office;
+        plan.width = 12;
+        plan.depth = 10;
+        plan.storeys = storeys;
+        return plan;
     }
     static BuildLevelCtrl* Level(BuildSlicedCtrl* building, int index) {
         for (BuildLevelCtrl* level : building->gameObject()->GetComponentsInChildren<BuildLevelCtrl>(true))

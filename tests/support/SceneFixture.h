@@ -6,7 +6,9 @@
 #include "content/scenes/GameSceneFrame.h"
 #include "support/GameFixture.h"
 
-class SceneFixture : public GameFixture {
+// The data loaded and every template, scene, script command and state key registered (once
+// for the process: registering again would only replace them with the same).
+class ContentFixture : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
@@ -15,13 +17,20 @@ protected:
             Content::RegisterAll();
             registered = true;
         }
+    }
+};
+
+class SceneFixture : public ContentFixture {
+protected:
+    void SetUp() override {
+        ContentFixture::SetUp();
         city.name = "Test";
         city.camLim = {false, -150, 150, -150, 150};
-        TerrainSpec spec;
-        spec.size = 300;
-        spec.heightResolution = 97;
-        spec.alphaResolution = 96;
-        frame = BuildGameSceneFrame(city, spec, {0, 0, 0}, 45.0f);
+        TerrainSpec ground;
+        ground.size = 300;
+        ground.heightResolution = 97;
+        ground.alphaResolution = 96;
+        frame = BuildGameSceneFrame(city, ground, {0, 0, 0}, 45.0f);
         Steps(1);
     }
     // Objects carrying component T that are alive now.

@@ -10,10 +10,15 @@
 #include "engine/render/Camera.h"
 #include "explosions/ExplosionBase.h"
 #include "explosions/ExplosionNuclearCtrl.h"
+#include "engine/ui/UiAutomation.h"
+#include "frame/BaseScene.h"
 #include "frame/GameData.h"
 #include "frame/Layers.h"
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
+#include "frame/Settings.h"
+#include "menus/PanelBalance.h"
+#include "weapons/PageGameCtrl.h"
 #include "weapons/WeaponCtrl.h"
 
 namespace {
@@ -42,6 +47,8 @@ ScriptResult Select(const ScriptLine& line) {
     WeaponCtrl* weapons = WeaponCtrl::Ins.get();
     if (!weapons) return ScriptResult::Fail("select: this scene has no weapon controller");
     weapons->SwitchWeapon(weapon);
+    // As the shop leaves it: the game page's weapon button shows the weapon.
+    if (SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get()) page->UpdateWeaponPanelButton(*weapon);
     return ScriptResult::Next();
 }
 
@@ -63,12 +70,14 @@ ScriptResult Aim(const ScriptLine& line) {
     return ScriptResult::Next();
 }
 
-ScriptResult Fire(const ScriptLine&) {
-    WeaponCtrl* weapons = WeaponCtrl::Ins.get();
-    Transform* camera = MainCameraTransform();
-    if (!weapons || !camera) return ScriptResult::Fail("fire: this scene has no weapon controller");
-    weapons->Fire(camera);
-    return ScriptResult::Next();
+// A tap on the fire button, as a player's finger makes it: held (the reticle shows), released
+// over the button (the shot).
+ScriptResult Fire(const ScriptLine& line) {
+    if (line.argCount() != 0) return ScriptResult::Fail("fire takes no arguments");
+    if (!UiAutomation::FindControl("btnFire")) return ScriptResult::Fail("fire: there is no fire button on the screen");
+    ScriptLine tap = line;
+    tap.words = {"tap", "btnFire"};
+    return ScriptCommands::Find("tap")->handler(tap);
 }
 
 ScriptResult GiveCoins(const ScriptLine& line) {
@@ -76,6 +85,9 @@ ScriptResult GiveCoins(const ScriptLine& line) {
     if (line.argCount() != 1 || !n) return ScriptResult::Fail("give-coins needs a number");
     if (SceneGameCtrl* scene = SceneGameCtrl::Ins()) {
         scene->SetBalance(scene->balance() + static_cast<int32_t>(*n));
+        // The display follows, as it does after any change the player sees happen.
+        if (SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get(); page && page->panelBalance)
+            page->panelBalance->UpdateCoins(0);
     } else {
         Saves::WriteBalance(Saves::ReadBalance() + static_cast<int32_t>(*n));
     }
@@ -110,6 +122,21 @@ void WriteState(nlohmann::json& state) {
         if (object->activeInHierarchy() && object->GetComponent<ExplosionBase>()) ++explosions;
     state["explosions"] = explosions;
     state["nuclearAlive"] = ExplosionNuclearCtrl::isAlive;
+    state["difficulty"] = std::string(Enums::Name(Settings::difficulLevel));
+    BaseScene* ui = BaseScene::Ins.get();
+    BasePage* page = ui ? ui->activePage.get() : nullptr;
+    state["page"] = page ? page->gameObject()->name() : std::string();
+    nlohmann::json panels = nlohmann::json::array();
+    if (ui)
+        for (const Ref<BasePanel>& panel : ui->openedPanelsChain)
+            if (panel) panels.push_back(panel->gameObject()->name());
+    state["panels"] = panels;
+}
+
+Transform* FocusedPanel() {
+    BaseScene* ui = BaseScene::Ins.get();
+    BasePanel* panel = ui ? ui->focusedPanel() : nullptr;
+    return panel ? panel->transform() : nullptr;
 }
 
 // buildings.{total,standing,destroyed} and one item per building of the city.
@@ -138,5 +165,6 @@ void RegisterGameAutomation() {
     ScriptCommands::Register("give-coins", "give-coins N", GiveCoins);
     ScriptCommands::Register("give", "give WEAPON N", Give);
     StateKeys::Register("game", WriteState);
+    UiAutomation::SetFocusedPanelProvider(FocusedPanel);
     StateKeys::Register("buildings", WriteBuildings);
 }

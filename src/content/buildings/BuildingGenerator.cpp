@@ -86,14 +86,14 @@ T* Segment(Transform* level, const char* name, glm::vec3 center, glm::vec3 size,
 }
 
 struct Builder {
-    const BuildingSpec& spec;
+    const BuildingSpec& plan;
     Shape shape;
     BuildingArt::Palette palette;
     MaterialPtr wallMat, trimMat, slabMat, roofMat;
     int variation = 0;  // counts ruin pieces
 
     Builder(const BuildingSpec& s)
-        : spec(s), shape(ShapeOf(s.kind)), palette(BuildingArt::PaletteFor(s.ruins ? "ruin" : KindName(s.kind), s.seed)) {
+        : plan(s), shape(ShapeOf(s.kind)), palette(BuildingArt::PaletteFor(s.ruins ? "ruin" : KindName(s.kind), s.seed)) {
         const bool metal = s.kind == BuildingKind::Hall || s.kind == BuildingKind::Warehouse;
         wallMat = metal ? BuildingArt::Cladding(palette.wall) : BuildingArt::Plaster(palette.wall);
         trimMat = metal ? BuildingArt::Cladding(palette.trim) : BuildingArt::Concrete(palette.trim);
@@ -103,19 +103,19 @@ struct Builder {
 
     template <typename Wall>
     Wall* WallPiece(Transform* level, glm::vec3 center, glm::vec3 size, const MaterialPtr& material) {
-        const float health = spec.kind == BuildingKind::Reactor ? SegmentHealth::reactorWall : SegmentHealth::wall;
+        const float health = plan.kind == BuildingKind::Reactor ? SegmentHealth::reactorWall : SegmentHealth::wall;
         return Segment<Wall>(level, "Wall", center, size, material, health);
     }
 
     // The floor slab whose underside lies at `y`, cut into tiles.
     void Floor(Transform* level, float y, const MaterialPtr& material, const char* name = "Floor") {
-        const int nx = std::max(1, static_cast<int>(std::round(spec.width / kFloorTile)));
-        const int nz = std::max(1, static_cast<int>(std::round(spec.depth / kFloorTile)));
-        const float tx = spec.width / static_cast<float>(nx), tz = spec.depth / static_cast<float>(nz);
+        const int nx = std::max(1, static_cast<int>(std::round(plan.width / kFloorTile)));
+        const int nz = std::max(1, static_cast<int>(std::round(plan.depth / kFloorTile)));
+        const float tx = plan.width / static_cast<float>(nx), tz = plan.depth / static_cast<float>(nz);
         for (int i = 0; i < nx; ++i)
             for (int k = 0; k < nz; ++k) {
-                const glm::vec3 c(-spec.width * 0.5f + tx * (static_cast<float>(i) + 0.5f), y + kSlab * 0.5f,
-                                  -spec.depth * 0.5f + tz * (static_cast<float>(k) + 0.5f));
+                const glm::vec3 c(-plan.width * 0.5f + tx * (static_cast<float>(i) + 0.5f), y + kSlab * 0.5f,
+                                  -plan.depth * 0.5f + tz * (static_cast<float>(k) + 0.5f));
                 Segment<HealthFloorCtrl>(level, name, c, {tx - kGap, kSlab, tz - kGap}, material, SegmentHealth::floor);
             }
     }
@@ -130,11 +130,11 @@ struct Builder {
         };
         const float t = shape.wallThickness;
         const int bays = std::max(1, static_cast<int>(std::round(length / shape.bay)));
-        if (!shape.glass || spec.ruins) {
+        if (!shape.glass || plan.ruins) {
             const float w = length / static_cast<float>(bays);
             for (int b = 0; b < bays; ++b) {
                 float h = height;
-                if (spec.ruins) h = height * (0.3f + 0.65f * Vary(spec.seed, variation++));
+                if (plan.ruins) h = height * (0.3f + 0.65f * Vary(plan.seed, variation++));
                 const glm::vec3 c = mid + axis * (-length * 0.5f + w * (static_cast<float>(b) + 0.5f)) + glm::vec3(0, h * 0.5f, 0);
                 WallPiece<Wall>(level, c, sized(w - kGap, h - kGap, t), b % 2 ? trimMat : wallMat);
             }
@@ -164,7 +164,7 @@ struct Builder {
 
     template <typename Wall>
     void Walls(Transform* level, float y, float height) {
-        const float t = shape.wallThickness, w = spec.width, d = spec.depth;
+        const float t = shape.wallThickness, w = plan.width, d = plan.depth;
         Facade<Wall>(level, {0, y, -d * 0.5f + t * 0.5f}, {1, 0, 0}, w, height);
         Facade<Wall>(level, {0, y, d * 0.5f - t * 0.5f}, {1, 0, 0}, w, height);
         Facade<Wall>(level, {-w * 0.5f + t * 0.5f, y, 0}, {0, 0, 1}, d - 2.0f * t - kGap, height);
@@ -173,8 +173,8 @@ struct Builder {
 
     // Gable roofs, rooftop plant, domes and tanks: props that wear down but never fall alone.
     void Roof(Transform* level, float top) {
-        const float w = spec.width, d = spec.depth;
-        switch (spec.kind) {
+        const float w = plan.width, d = plan.depth;
+        switch (plan.kind) {
             case BuildingKind::House: {
                 const bool alongX = w >= d;
                 const glm::vec3 size = alongX ? glm::vec3(w - kGap, 2.2f, d - kGap) : glm::vec3(d - kGap, 2.2f, w - kGap);
@@ -202,11 +202,11 @@ struct Builder {
 
     void Tanks(Transform* level, float strip) {
         const float radius = std::clamp(strip * 0.5f - 0.4f, 1.0f, 2.6f);
-        const int count = spec.gasTanks;
-        const float spacing = spec.width / static_cast<float>(count);
+        const int count = plan.gasTanks;
+        const float spacing = plan.width / static_cast<float>(count);
         for (int i = 0; i < count; ++i) {
-            const glm::vec3 base(-spec.width * 0.5f + spacing * (static_cast<float>(i) + 0.5f), 0.0f,
-                                 -spec.depth * 0.5f + strip * 0.5f);
+            const glm::vec3 base(-plan.width * 0.5f + spacing * (static_cast<float>(i) + 0.5f), 0.0f,
+                                 -plan.depth * 0.5f + strip * 0.5f);
             const glm::vec3 size(radius * 2.0f, 6.0f, radius * 2.0f);
             auto* tank = Segment<HealthSegmentExpCtrl>(level, "GasTank", base + glm::vec3(0, size.y * 0.5f + kGap, 0), size,
                                                        BuildingArt::Metal(glm::vec4(0.93f, 0.93f, 0.9f, 1.0f)),
@@ -216,21 +216,21 @@ struct Builder {
     }
 
     BuildSlicedCtrl* Build(GameObject& root) {
-        const bool reactor = spec.kind == BuildingKind::Reactor;
+        const bool reactor = plan.kind == BuildingKind::Reactor;
         BuildSlicedCtrl* building = reactor ? root.AddComponent<ReactorSlicedCtrl>() : root.AddComponent<BuildSlicedCtrl>();
-        building->buildDestroyed = spec.ruins;
+        building->buildDestroyed = plan.ruins;
         if (reactor) building->explosionPrefab = TemplateRef("ExplosionLarge");
-        if (spec.gasTanks > 0) building->explosionPrefab = TemplateRef("ExplosionMedium");
+        if (plan.gasTanks > 0) building->explosionPrefab = TemplateRef("ExplosionMedium");
 
         // Tanks take a strip along the front; the hall stands behind it.
-        const float strip = spec.gasTanks > 0 ? std::min(7.0f, spec.depth * 0.35f) : 0.0f;
-        BuildingSpec body = spec;
+        const float strip = plan.gasTanks > 0 ? std::min(7.0f, plan.depth * 0.35f) : 0.0f;
+        BuildingSpec body = plan;
         body.depth -= strip;
         Builder hall(body);
         Builder& b = strip > 0.0f ? hall : *this;
         const glm::vec3 offset(0, 0, strip * 0.5f);
 
-        const int storeys = spec.ruins ? 1 : spec.storeys;
+        const int storeys = plan.ruins ? 1 : plan.storeys;
         const float h = shape.storeyHeight;
         for (int i = 0; i < storeys; ++i) {
             GameObject* levelObject = GameObject::Create("Level" + std::to_string(i), root.transform());
@@ -246,7 +246,7 @@ struct Builder {
             } else {
                 b.Walls<HealthWallCtrl>(lt, y + kSlab + kGap, h - kSlab - kGap);
             }
-            if (i == storeys - 1 && !spec.ruins) {
+            if (i == storeys - 1 && !plan.ruins) {
                 b.Floor(lt, static_cast<float>(storeys) * h, b.roofMat, "Roof");
                 b.Roof(lt, static_cast<float>(storeys) * h + kSlab);
             }
@@ -307,20 +307,20 @@ int MaxStoreys(BuildingKind kind) {
 
 float StoreyHeight(BuildingKind kind) { return ShapeOf(kind).storeyHeight; }
 
-float BuildingHeight(const BuildingSpec& spec) {
-    if (spec.ruins) return StoreyHeight(spec.kind);
-    const float top = static_cast<float>(spec.storeys) * StoreyHeight(spec.kind) + kSlab;
-    switch (spec.kind) {
+float BuildingHeight(const BuildingSpec& plan) {
+    if (plan.ruins) return StoreyHeight(plan.kind);
+    const float top = static_cast<float>(plan.storeys) * StoreyHeight(plan.kind) + kSlab;
+    switch (plan.kind) {
         case BuildingKind::House: return top + 2.2f;
         case BuildingKind::Office:
         case BuildingKind::Tower: return top + 2.0f;
-        case BuildingKind::Reactor: return top + std::min(spec.width, spec.depth) * 0.4f;
+        case BuildingKind::Reactor: return top + std::min(plan.width, plan.depth) * 0.4f;
         default: return top;
     }
 }
 
-BuildSlicedCtrl* BuildBuilding(GameObject& root, const BuildingSpec& spec) { return Builder(spec).Build(root); }
+BuildSlicedCtrl* BuildBuilding(GameObject& root, const BuildingSpec& plan) { return Builder(plan).Build(root); }
 
-const Template& RegisterBuildingTemplate(const std::string& name, const BuildingSpec& spec) {
-    return Templates::Register(name, [spec](GameObject& root) { BuildBuilding(root, spec); });
+const Template& RegisterBuildingTemplate(const std::string& name, const BuildingSpec& plan) {
+    return Templates::Register(name, [plan](GameObject& root) { BuildBuilding(root, plan); });
 }

@@ -32,12 +32,12 @@ int MinStoreys(BuildingKind kind);
 int MaxStoreys(BuildingKind kind);
 float StoreyHeight(BuildingKind kind);
 // Height of the building's top (roofs and rooftop plant included), metres above its base.
-float BuildingHeight(const BuildingSpec& spec);
+float BuildingHeight(const BuildingSpec& plan);
 
 // Builds the building under `root` (which becomes the building root) and preloads it.
-BuildSlicedCtrl* BuildBuilding(GameObject& root, const BuildingSpec& spec);
-// Registers (or replaces) a template named `name` that builds `spec`.
-const Template& RegisterBuildingTemplate(const std::string& name, const BuildingSpec& spec);
+BuildSlicedCtrl* BuildBuilding(GameObject& root, const BuildingSpec& plan);
+// Registers (or replaces) a template named `name` that builds `plan`.
+const Template& RegisterBuildingTemplate(const std::string& name, const BuildingSpec& plan);
 
 // Health of the segment kinds, as the tuning of blasts against buildings needs it: walls come
 // loose from the faintest blast that reaches them, floors only close to the blast.

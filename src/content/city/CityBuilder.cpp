@@ -66,26 +66,26 @@ float GroundAt(const CityLayout& city, glm::vec2 p) {
     return city.groundY + hills * clear;
 }
 
-void ShapeTerrain(const CityLayout& city, const TerrainSpec& spec, TerrainData& data) {
+void ShapeTerrain(const CityLayout& city, const TerrainSpec& ground, TerrainData& data) {
     const int res = data.heightmapResolution();
-    const float step = spec.size / static_cast<float>(res - 1);
+    const float step = ground.size / static_cast<float>(res - 1);
     TerrainData::Grid2 heights(static_cast<size_t>(res), std::vector<float>(static_cast<size_t>(res)));
     for (int z = 0; z < res; ++z)
         for (int x = 0; x < res; ++x) {
-            const glm::vec2 p(-spec.size * 0.5f + step * static_cast<float>(x), -spec.size * 0.5f + step * static_cast<float>(z));
-            heights[static_cast<size_t>(z)][static_cast<size_t>(x)] = (GroundAt(city, p) + spec.depthBelow) / spec.height;
+            const glm::vec2 p(-ground.size * 0.5f + step * static_cast<float>(x), -ground.size * 0.5f + step * static_cast<float>(z));
+            heights[static_cast<size_t>(z)][static_cast<size_t>(x)] = (GroundAt(city, p) + ground.depthBelow) / ground.height;
         }
     data.SetHeights(0, 0, heights);
 
     // Paint: asphalt streets, paved pavements and building plots, sand under the sea, grass elsewhere.
     const int ares = data.alphamapWidth();
-    const float texel = spec.size / static_cast<float>(ares);
+    const float texel = ground.size / static_cast<float>(ares);
     TerrainData::Grid3 paint(static_cast<size_t>(ares),
                              std::vector<std::vector<float>>(static_cast<size_t>(ares), std::vector<float>(PaintLayer::Count, 0.0f)));
     for (int z = 0; z < ares; ++z)
         for (int x = 0; x < ares; ++x) {
-            const glm::vec2 p(-spec.size * 0.5f + texel * (static_cast<float>(x) + 0.5f),
-                              -spec.size * 0.5f + texel * (static_cast<float>(z) + 0.5f));
+            const glm::vec2 p(-ground.size * 0.5f + texel * (static_cast<float>(x) + 0.5f),
+                              -ground.size * 0.5f + texel * (static_cast<float>(z) + 0.5f));
             int layer = PaintLayer::Grass;
             float street = 1e9f;
             for (const CityLayout::Street& s : city.streets)
@@ -138,24 +138,24 @@ void StreetMarkings(const CityLayout& city, Terrain* terrain) {
 
 // A far building's stand-in: one box with a window facade, a roof cap and a collider.
 BuildCtrl* Proxy(const CityLayout::Building& b, const std::string& templateName, glm::vec3 base, glm::quat rotation) {
-    const float height = BuildingHeight(b.spec);
-    const BuildingArt::Palette palette = BuildingArt::PaletteFor(KindName(b.spec.kind), b.spec.seed);
+    const float height = BuildingHeight(b.plan);
+    const BuildingArt::Palette palette = BuildingArt::PaletteFor(KindName(b.plan.kind), b.plan.seed);
     GameObject* root = GameObject::Create("Proxy." + b.name);
     root->SetActive(false);
     root->transform()->SetPosition(base);
     root->transform()->SetRotation(rotation);
     auto* box = root->AddComponent<BoxCollider>();
-    box->SetSize({b.spec.width, height, b.spec.depth});
+    box->SetSize({b.plan.width, height, b.plan.depth});
     box->SetCenter({0.0f, height * 0.5f, 0.0f});
-    const glm::vec2 tiles(std::max(1.0f, std::round(b.spec.width / 3.6f)), static_cast<float>(b.spec.storeys));
+    const glm::vec2 tiles(std::max(1.0f, std::round(b.plan.width / 3.6f)), static_cast<float>(b.plan.storeys));
     GameObject* body = GameObject::Create("Body", root->transform());
     body->transform()->SetLocalPosition({0.0f, (height - 0.3f) * 0.5f, 0.0f});
-    body->transform()->SetLocalScale({b.spec.width, height - 0.3f, b.spec.depth});
+    body->transform()->SetLocalScale({b.plan.width, height - 0.3f, b.plan.depth});
     body->AddComponent<MeshFilter>(BuildingArt::Box());
     body->AddComponent<MeshRenderer>(BuildingArt::Facade(palette.wall, tiles));
     GameObject* cap = GameObject::Create("Roof", root->transform());
     cap->transform()->SetLocalPosition({0.0f, height - 0.15f, 0.0f});
-    cap->transform()->SetLocalScale({b.spec.width, 0.3f, b.spec.depth});
+    cap->transform()->SetLocalScale({b.plan.width, 0.3f, b.plan.depth});
     cap->AddComponent<MeshFilter>(BuildingArt::Box());
     cap->AddComponent<MeshRenderer>(BuildingArt::Concrete(palette.roof));
     auto* proxy = root->AddComponent<BuildCtrl>();
@@ -179,11 +179,11 @@ std::string CityFile(const std::string& dataDir, const std::string& sceneName) {
 }
 
 BuiltCity BuildCity(CityData& data, const CityLayout& city) {
-    TerrainSpec spec;
-    spec.size = city.terrainSize;
-    spec.shape = [&city, &spec](TerrainData& terrain) { ShapeTerrain(city, spec, terrain); };
+    TerrainSpec ground;
+    ground.size = city.terrainSize;
+    ground.shape = [&city, &ground](TerrainData& terrain) { ShapeTerrain(city, ground, terrain); };
     BuiltCity built;
-    built.frame = BuildGameSceneFrame(data, spec, {city.camStart.x, city.groundY, city.camStart.y}, city.camHeight);
+    built.frame = BuildGameSceneFrame(data, ground, {city.camStart.x, city.groundY, city.camStart.y}, city.camHeight);
 
     if (city.hasSea) {
         GameObject* sea = GameObject::Create("Sea");
@@ -204,9 +204,9 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
     std::string firstReactorPair;
     for (const CityLayout::Building& b : city.buildings) {
         const std::string templateName = data.name + "." + b.name;
-        const Template& original = RegisterBuildingTemplate(templateName, b.spec);
+        const Template& original = RegisterBuildingTemplate(templateName, b.plan);
         const glm::vec3 base(b.position.x, city.groundY, b.position.y);
-        CityDirectory::Entry entry{b.name, b.position, b.spec.ruins ? 0 : b.spec.storeys, nullptr, nullptr};
+        CityDirectory::Entry entry{b.name, b.position, b.plan.ruins ? 0 : b.plan.storeys, nullptr, nullptr};
         if (b.proxy) {
             entry.proxy = Proxy(b, templateName, base, Yaw(b.rotation));
         } else {

@@ -41,8 +41,8 @@ bool Overlap(glm::vec2 aMin, glm::vec2 aMax, glm::vec2 bMin, glm::vec2 bMax, flo
 glm::vec2 HalfExtent(glm::vec2 size, int rotation) { return rotation % 180 == 0 ? size * 0.5f : glm::vec2(size.y, size.x) * 0.5f; }
 }  // namespace
 
-glm::vec2 CityLayout::Building::min() const { return position - HalfExtent({spec.width, spec.depth}, rotation); }
-glm::vec2 CityLayout::Building::max() const { return position + HalfExtent({spec.width, spec.depth}, rotation); }
+glm::vec2 CityLayout::Building::min() const { return position - HalfExtent({plan.width, plan.depth}, rotation); }
+glm::vec2 CityLayout::Building::max() const { return position + HalfExtent({plan.width, plan.depth}, rotation); }
 
 glm::vec3 PropSize(const std::string& kind) {
     static const std::map<std::string, glm::vec3> sizes = {
@@ -105,24 +105,24 @@ CityLayout CityLayout::Read(const std::string& path) {
         const std::string kindName = b["kind"].String();
         const auto kind = ParseKind(kindName);
         if (!kind) fail("unknown kind '" + kindName + "'");
-        out.spec.kind = *kind;
+        out.plan.kind = *kind;
         out.position = {b["x"].Float(), b["z"].Float()};
-        out.spec.width = b["width"].Float(4.0, 80.0);
-        out.spec.depth = b["depth"].Float(4.0, 80.0);
-        out.spec.storeys = b.Has("storeys") ? b["storeys"].Int(1, 30) : MinStoreys(*kind);
-        if (out.spec.storeys < MinStoreys(*kind) || out.spec.storeys > MaxStoreys(*kind))
+        out.plan.width = b["width"].Float(4.0, 80.0);
+        out.plan.depth = b["depth"].Float(4.0, 80.0);
+        out.plan.storeys = b.Has("storeys") ? b["storeys"].Int(1, 30) : MinStoreys(*kind);
+        if (out.plan.storeys < MinStoreys(*kind) || out.plan.storeys > MaxStoreys(*kind))
             fail("a " + kindName + " has " + std::to_string(MinStoreys(*kind)) + " to " + std::to_string(MaxStoreys(*kind)) +
-                 " storeys (found " + std::to_string(out.spec.storeys) + ")");
+                 " storeys (found " + std::to_string(out.plan.storeys) + ")");
         out.rotation = Rotation(b);
-        out.spec.seed = b.Has("seed") ? static_cast<uint32_t>(b["seed"].Int(0)) : static_cast<uint32_t>(city.buildings.size());
-        out.spec.ruins = b.Has("ruins") && b["ruins"].Bool();
+        out.plan.seed = b.Has("seed") ? static_cast<uint32_t>(b["seed"].Int(0)) : static_cast<uint32_t>(city.buildings.size());
+        out.plan.ruins = b.Has("ruins") && b["ruins"].Bool();
         out.proxy = b.Has("proxy") && b["proxy"].Bool();
-        out.spec.gasTanks = b.Has("gasTanks") ? b["gasTanks"].Int(0, 8) : 0;
-        if (out.spec.gasTanks > 0 && out.spec.kind != BuildingKind::Hall) fail("only halls have gas tanks");
+        out.plan.gasTanks = b.Has("gasTanks") ? b["gasTanks"].Int(0, 8) : 0;
+        if (out.plan.gasTanks > 0 && out.plan.kind != BuildingKind::Hall) fail("only halls have gas tanks");
         out.pair = b.Has("pair") ? b["pair"].String() : std::string();
-        if ((out.spec.kind == BuildingKind::Reactor) != !out.pair.empty())
+        if ((out.plan.kind == BuildingKind::Reactor) != !out.pair.empty())
             fail(out.pair.empty() ? "a reactor needs the name of its pair" : "only reactors have a pair");
-        if (out.proxy && out.spec.kind == BuildingKind::Reactor) fail("a reactor cannot stand behind a proxy");
+        if (out.proxy && out.plan.kind == BuildingKind::Reactor) fail("a reactor cannot stand behind a proxy");
 
         const glm::vec2 lo = out.min(), hi = out.max();
         if (lo.x < -half + kEdgeMargin || hi.x > half - kEdgeMargin || lo.y < -half + kEdgeMargin || hi.y > half - kEdgeMargin)

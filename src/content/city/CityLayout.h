@@ -25,7 +25,7 @@ struct CityLayout {
     };
     struct Building {
         std::string name;
-        BuildingSpec spec;
+        BuildingSpec plan;
         glm::vec2 position;  // footprint centre, world x and z
         int rotation = 0;    // degrees about y: 0, 90, 180 or 270
         bool proxy = false;  // stands behind a cheap stand-in until first hit

@@ -1,6 +1,7 @@
 #include "content/scenes/GameSceneFrame.h"
 
 #include "content/art/GameArt.h"
+#include "content/scenes/SceneUi.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/physics/Physics.h"
@@ -21,12 +22,12 @@ namespace {
 constexpr int kLayerUI = 5;
 constexpr int kLayerBombs = 15;
 
-TerrainDataPtr FlatTerrainData(const TerrainSpec& spec) {
-    auto data = std::make_shared<TerrainData>(spec.heightResolution, glm::vec3(spec.size, spec.height, spec.size),
-                                              spec.alphaResolution, PaintLayer::Count);
-    const float ground = spec.depthBelow / spec.height;
-    data->SetHeights(0, 0, TerrainData::Grid2(static_cast<size_t>(spec.heightResolution),
-                                              std::vector<float>(static_cast<size_t>(spec.heightResolution), ground)));
+TerrainDataPtr FlatTerrainData(const TerrainSpec& ground) {
+    auto data = std::make_shared<TerrainData>(ground.heightResolution, glm::vec3(ground.size, ground.height, ground.size),
+                                              ground.alphaResolution, PaintLayer::Count);
+    const float level = ground.depthBelow / ground.height;  // y = 0, normalised
+    data->SetHeights(0, 0, TerrainData::Grid2(static_cast<size_t>(ground.heightResolution),
+                                              std::vector<float>(static_cast<size_t>(ground.heightResolution), level)));
     return data;
 }
 }  // namespace
@@ -39,7 +40,7 @@ void ApplyGameLayerMatrix() {
     Physics::IgnoreLayerCollision(kLayerUI, kLayerUI);
 }
 
-GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& spec, glm::vec3 rigStart, float cameraHeight) {
+GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& ground, glm::vec3 rigStart, float cameraHeight) {
     ApplyGameLayerMatrix();
     GameSceneFrame f;
     GameData& data = GameData::Ins();
@@ -80,9 +81,9 @@ GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& spec, glm:
     // The terrain: its base lies depthBelow under y = 0 so that craters have room to sink.
     GameObject* terrainObject = GameObject::Create("Terrain");
     terrainObject->SetLayer(LayersInt::ground);
-    terrainObject->transform()->SetPosition({-spec.size * 0.5f, -spec.depthBelow, -spec.size * 0.5f});
-    f.terrainData = FlatTerrainData(spec);
-    if (spec.shape) spec.shape(*f.terrainData);
+    terrainObject->transform()->SetPosition({-ground.size * 0.5f, -ground.depthBelow, -ground.size * 0.5f});
+    f.terrainData = FlatTerrainData(ground);
+    if (ground.shape) ground.shape(*f.terrainData);
     f.terrain = terrainObject->AddComponent<Terrain>(f.terrainData);
     f.terrain->layers = {
         {GameArt::GrassTexture(), glm::vec4(1.0f), {12.0f, 12.0f}},
@@ -123,5 +124,8 @@ GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& spec, glm:
     f.weapons->planeAsset = TemplateRef("Bomber");
     f.weapons->planeHeight = 35;
     weaponObject->SetActive(true);
+
+    // The canvas on the UI camera, with the game's scene object: it opens the game page.
+    f.ui = BuildSceneUi(SceneKind::Game, f.uiCamera);
     return f;
 }

@@ -1,7 +1,8 @@
 // GameSceneFrame: what every city scene stands on: the "GameField" root with the scene
 // controller, the camera rig with the main camera, the UI camera, the sun, the terrain with
 // its collider and crater deformer, the weapon controller with its reticle, and the audio
-// controller. A city builder adds streets and buildings on top.
+// controller, and the scene's UI (canvas, fade, game page). A city builder adds streets and
+// buildings on top.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include "engine/TerrainData.h"
 
 class AudioCtrl;
+class BaseScene;
 class Camera;
 class CityData;
 class GameObject;
@@ -51,6 +53,7 @@ struct GameSceneFrame {
     TerrainDataPtr terrainData;
     WeaponCtrl* weapons = nullptr;
     AudioCtrl* audio = nullptr;
+    BaseScene* ui = nullptr;  // the page/panel framework on the canvas
 
     // Terrain height (world y) under a point, and the grid cell of a world x or z.
     float GroundHeight(float x, float z) const;
@@ -58,7 +61,7 @@ struct GameSceneFrame {
 
 // Builds the frame for `city` with a flat terrain at y = 0; the rig starts at `rigStart`
 // (on the ground) with the camera `cameraHeight` above it, looking at the rig.
-GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& spec, glm::vec3 rigStart, float cameraHeight);
+GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& ground, glm::vec3 rigStart, float cameraHeight);
 
 // The layer collision matrix of game scenes.
 void ApplyGameLayerMatrix();

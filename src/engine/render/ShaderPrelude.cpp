@@ -193,8 +193,8 @@ vec3 LitColor(vec3 albedo, vec3 normal, vec3 worldPos, float gloss, float shadow
     if (_SunDir.w > 0.5) {
         float ndl = max(dot(n, _SunDir.xyz), 0.0);
         vec3 h = normalize(_SunDir.xyz + toCamera);
-        float spec = pow(max(dot(n, h), 0.0), power) * specularScale * step(0.0, ndl);
-        color += (albedo * ndl + spec) * _SunColor.rgb * shadow;
+        float specular = pow(max(dot(n, h), 0.0), power) * specularScale * step(0.0, ndl);
+        color += (albedo * ndl + specular) * _SunColor.rgb * shadow;
     }
     int count = int(_LightCounts.x + 0.5);
     for (int i = 0; i < 4; ++i) {
@@ -206,8 +206,8 @@ vec3 LitColor(vec3 albedo, vec3 normal, vec3 worldPos, float gloss, float shadow
         float atten = falloff * falloff / (1.0 + 25.0 * d2 / (range * range));
         vec3 l = d * inversesqrt(max(d2, 1e-8));
         float ndl = max(dot(n, l), 0.0);
-        float spec = pow(max(dot(n, normalize(l + toCamera)), 0.0), power) * specularScale * step(0.0, ndl);
-        color += (albedo * ndl + spec) * _PointLightColor[i].rgb * atten;
+        float specular = pow(max(dot(n, normalize(l + toCamera)), 0.0), power) * specularScale * step(0.0, ndl);
+        color += (albedo * ndl + specular) * _PointLightColor[i].rgb * atten;
     }
     return color;
 }

@@ -1,0 +1,165 @@
+#include "menus/PanelWeapon.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "frame/BaseScene.h"
+#include "frame/GameData.h"
+#include "frame/SceneGameCtrl.h"
+#include "menus/PanelBalance.h"
+#include "menus/PanelMessageBox.h"
+#include "weapons/ButtonWeaponCtrl.h"
+#include "weapons/PageGameCtrl.h"
+#include "weapons/WeaponCtrl.h"
+#include "widgets/PageArrows.h"
+
+namespace SpaceGame {
+
+void PanelWeapon::Awake() { Ins = this; }
+
+void PanelWeapon::OnEnable() { UpdateBalanceText(); }
+
+void PanelWeapon::Start() {
+    weaponCtrl = WeaponCtrl::Ins;
+    pageGame = PageGameCtrl::Ins;
+    PreparePages();
+    gameObject()->SetActive(false);
+    if (pageGame && WeaponCtrl::currentWeapon) pageGame->UpdateWeaponPanelButton(*WeaponCtrl::currentWeapon);
+    if (ButtonWeaponCtrl* current = GetCurrentWeaponButton()) activePageIndex = current->parentPageIndex;
+
+    OnEnterFocus = [this] {
+        if (btnLuckyBox && btnLuckyBox->imgIcon) btnLuckyBox->imgIcon->material = luckyHot;
+    };
+    OnLostFocus = [this] {
+        if (btnLuckyBox && btnLuckyBox->imgIcon) btnLuckyBox->imgIcon->material = luckyCold;
+    };
+
+    if (pageGame && pageGame->btnWeaponPanel) pageGame->btnWeaponPanel->Click = [this](ButtonCtrl*) { Open(); };
+    if (btnAddCoins) btnAddCoins->Click = [this](ButtonCtrl*) { OpenAddCoins("Add More Coins!"); };
+    const Prefabs* local = pageGame ? pageGame->prefabsLocal : nullptr;
+    if (btnLuckyBox) {
+        // Shown once the lucky box exists among the game page's templates.
+        const bool available = local && local->panelLuckyBox;
+        btnLuckyBox->gameObject()->SetActive(available);
+        btnLuckyBox->Click = [this](ButtonCtrl*) {
+            BaseScene* scene = BaseScene::Ins.get();
+            if (scene && pageGame && pageGame->prefabsLocal) scene->LoadPanel(pageGame->prefabsLocal->panelLuckyBox);
+        };
+    }
+    if (btnBuy) btnBuy->Click = [this](ButtonCtrl*) { TryToBuy(); };
+    if (btnOk) btnOk->Click = [this](ButtonCtrl*) { Close(); };
+    BindPageArrows(btnPrevPage.get(), btnNextPage.get(), &activePageIndex,
+                   [this] { return static_cast<int>(pages.size()) - 1; }, [this] { SwitchPage(); });
+}
+
+void PanelWeapon::OnBack() {
+    if (btnOk) btnOk->Tap();
+}
+
+void PanelWeapon::Open() {
+    if (BaseScene* scene = BaseScene::Ins.get()) scene->EnablePanel(this);
+    PauseStart();
+    SwitchPage();
+    if (pageGame) {
+        if (pageGame->imgWarning) pageGame->imgWarning->SetActive(false);
+        if (pageGame->txtWarning) pageGame->txtWarning->SetActive(false);
+    }
+}
+
+void PanelWeapon::Close() {
+    if (BaseScene* scene = BaseScene::Ins.get()) scene->DisablePanel(this);
+    PauseEnd();
+    if (pageGame) {
+        if (WeaponCtrl::currentWeapon) pageGame->UpdateWeaponPanelButton(*WeaponCtrl::currentWeapon);
+        if (pageGame->panelBalance) pageGame->panelBalance->UpdateCoins(0);
+    }
+}
+
+ButtonWeaponCtrl* PanelWeapon::GetCurrentWeaponButton() const {
+    return WeaponCtrl::currentWeapon ? WeaponCtrl::currentWeapon->btn.get() : nullptr;
+}
+
+void PanelWeapon::UpdateBalanceText() {
+    if (!txtBallance) return;
+    if (SceneGameCtrl* scene = SceneGameCtrl::Ins()) txtBallance->text = std::to_string(scene->balance());
+}
+
+void PanelWeapon::OnWeaponSelect(ButtonWeaponCtrl* button) {
+    HighlightItem(button);
+    if (weaponCtrl && button && button->data) weaponCtrl->SwitchWeapon(button->data);
+}
+
+void PanelWeapon::HighlightItem(ButtonWeaponCtrl* button) {
+    if (!button) button = GetCurrentWeaponButton();
+    if (!button || !button->gameObject()->activeInHierarchy()) {
+        if (highlightTfm) highlightTfm->gameObject()->SetActive(false);
+        return;
+    }
+    if (highlightTfm) {
+        highlightTfm->gameObject()->SetActive(true);
+        highlightTfm->SetPosition(button->transform()->position());
+    }
+    const WeaponData* data = button->data;
+    if (!data) return;
+    if (txtWeaponName) txtWeaponName->text = data->name;
+    if (txtWeaponPrice) txtWeaponPrice->text = std::to_string(data->price);
+    if (btnBuy)
+        btnBuy->gameObject()->SetActive(!WeaponCtrl::IsLocked(*data) && data->type != Enums::Weapon::BombSmall1x);
+}
+
+void PanelWeapon::TryToBuy() {
+    WeaponData* weapon = WeaponCtrl::currentWeapon;
+    SceneGameCtrl* scene = SceneGameCtrl::Ins();
+    if (!weapon || !scene || weapon->type == Enums::Weapon::BombSmall1x) return;
+    const int rest = scene->balance() - weapon->price;
+    if (rest < 0) {
+        OpenAddCoins("No More Coins!");
+        return;
+    }
+    scene->SetBalance(rest);
+    if (ButtonWeaponCtrl* button = weapon->btn.get()) button->Add(1);
+    UpdateBalanceText();
+}
+
+void PanelWeapon::OpenAddCoins(const std::string& header) {
+    BaseScene* scene = BaseScene::Ins.get();
+    if (!scene) return;
+    const Prefabs* local = pageGame ? pageGame->prefabsLocal : nullptr;
+    if (local && local->panelAddCoins) {
+        scene->LoadPanel(local->panelAddCoins);
+        return;
+    }
+    // Until the rewarded offer exists, the player at least learns why nothing was bought.
+    if (!scene->prefabsShared) return;
+    auto* box = scene->LoadPanel<PanelMessageBox>(scene->prefabsShared->panelMessageBox);
+    if (!box) return;
+    if (box->txtHeader) box->txtHeader->text = header;
+    if (box->txtMessage) box->txtMessage->text = "Destroy buildings to earn coins.";
+    Ref<PanelMessageBox> boxRef = box;
+    if (box->btnOk)
+        box->btnOk->Click = [boxRef](ButtonCtrl*) {
+            if (BaseScene* s = BaseScene::Ins.get()) s->ClosePanel(boxRef.get());
+        };
+}
+
+void PanelWeapon::SwitchPage() {
+    for (const Ref<GameObject>& page : pages)
+        if (page) page->SetActive(false);
+    if (activePageIndex >= 0 && activePageIndex < static_cast<int>(pages.size()) && pages[activePageIndex])
+        pages[activePageIndex]->SetActive(true);
+    HighlightItem(nullptr);
+    // A single page counts as the first.
+    const bool first = activePageIndex == 0;
+    const bool last = !first && activePageIndex == static_cast<int>(pages.size()) - 1;
+    if (btnPrevPage) btnPrevPage->gameObject()->SetActive(!first);
+    if (btnNextPage) btnNextPage->gameObject()->SetActive(!last);
+}
+
+void PanelWeapon::PreparePages() {
+    for (size_t p = 0; p < pages.size(); ++p)
+        if (pages[p])
+            for (ButtonWeaponCtrl* button : pages[p]->GetComponentsInChildren<ButtonWeaponCtrl>(true))
+                button->Init(static_cast<int>(p));
+}
+
+}  // namespace SpaceGame

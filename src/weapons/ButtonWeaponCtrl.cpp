@@ -1,0 +1,64 @@
+#include "weapons/ButtonWeaponCtrl.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "frame/Saves.h"
+#include "frame/WeaponData.h"
+#include "menus/PanelWeapon.h"
+#include "weapons/WeaponCtrl.h"
+
+bool ButtonWeaponCtrl::unlimited() const { return !data || data->type == Enums::Weapon::BombSmall1x; }
+
+void ButtonWeaponCtrl::Init(int pageIndex) {
+    parentPageIndex = pageIndex;
+    if (!data) return;
+    data->btn = this;
+    Click = [this](ButtonCtrl*) {
+        if (SpaceGame::PanelWeapon* shop = SpaceGame::PanelWeapon::Ins.get()) shop->OnWeaponSelect(this);
+    };
+    UpdateAmount();
+    if (!unlimited() && txtStarsToUnlock) txtStarsToUnlock->text = std::to_string(data->starsToUnlock);
+    if (imgIcon) imgIcon->sprite = data->icon;
+}
+
+void ButtonWeaponCtrl::UpdateAmount() {
+    if (unlimited()) return;
+    data->amount = Saves::ReadWeaponAmount(data->type);
+    UpdateAmountText();
+}
+
+void ButtonWeaponCtrl::UpdateAmountText() {
+    if (!unlimited() && label) label->text = std::to_string(data->amount);
+}
+
+void ButtonWeaponCtrl::OnEnable() {
+    UpdateAmount();
+    UpdateLockState();
+}
+
+void ButtonWeaponCtrl::UpdateLockState() {
+    if (unlimited()) return;
+    // A locked weapon that holds charges (a reward) stays usable.
+    const bool locked = WeaponCtrl::IsLocked(*data) && data->amount == 0;
+    if (lockOverlay) lockOverlay->SetActive(locked);
+    if (imgBody) imgBody->raycastTarget = !locked;
+    if (label) label->gameObject()->SetActive(!locked);
+}
+
+void ButtonWeaponCtrl::Add(int increaseValue) {
+    if (unlimited()) return;
+    data->amount += increaseValue;
+    Saves::WriteWeaponAmount(data->type, data->amount);
+    UpdateAmountText();
+}
+
+void ButtonWeaponCtrl::OnPointerDown(PointerEventData& eventData) {
+    ButtonCtrl::OnPointerDown(eventData);
+    if (shadow) shadow->SetEnabled(true);
+}
+
+void ButtonWeaponCtrl::OnPointerUp(PointerEventData& eventData) {
+    ButtonCtrl::OnPointerUp(eventData);
+    if (shadow) shadow->SetEnabled(false);
+}

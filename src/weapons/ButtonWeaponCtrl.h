@@ -1,0 +1,34 @@
+// ButtonWeaponCtrl: a weapon's button in the weapon shop. It shows the weapon's icon, its
+// charges and the stars that unlock it, covers itself with a lock while the weapon is locked
+// and has no charges, and is where bought or granted charges are added and saved. The small
+// bomb's button never shows a count or a lock.
+#pragma once
+
+#include "widgets/ButtonCtrl.h"
+
+class Text;
+struct WeaponData;
+
+class ButtonWeaponCtrl : public ButtonCtrl {
+public:
+    Ref<UiImage> shadow;  // shown while pressed
+    Ref<Text> txtStarsToUnlock;
+    Ref<GameObject> lockOverlay;
+    Ref<ButtonCtrl> btnTryIt;
+    WeaponData* data = nullptr;
+    int parentPageIndex = 0;  // the shop page that holds the button
+
+    void OnEnable() override;
+    void OnPointerDown(PointerEventData& eventData) override;
+    void OnPointerUp(PointerEventData& eventData) override;
+
+    void Init(int pageIndex);
+    // Adds charges, saves them and shows the new count.
+    void Add(int increaseValue);
+    void UpdateLockState();
+    void UpdateAmount();
+    void UpdateAmountText();
+
+private:
+    bool unlimited() const;
+};
