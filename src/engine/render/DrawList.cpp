@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cstring>
 
@@ -122,6 +123,17 @@ void DrawList::AddCustom(Renderable& owner, const Material& material, DrawKind k
     AddItem(item, &owner, glm::vec3(0.0f));
 }
 
+void DrawList::AddJoinedCustom(Renderable& owner, const Material& material, DrawKind kind, uint64_t look) {
+    DrawItem item;
+    item.kind = kind;
+    item.material = &material;
+    item.custom = &owner;
+    item.joins = true;
+    item.queue = material.renderQueue();
+    item.group = Mix(Mix(Address(&material), static_cast<uint64_t>(kind)), look);
+    AddItem(item, &owner, glm::vec3(0.0f));
+}
+
 // Opaque items: by queue, then shader (fewer program switches), then batch. Transparent
 // items: by queue, sorting order, then far to near. Ties keep the collection order.
 void DrawList::Sort() {
@@ -158,8 +170,12 @@ void DrawList::Prepare(DrawContext& context) {
     for (size_t i = 0; i < order_.size();) {
         size_t j = i + 1;
         const DrawItem& first = items_[order_[i]];
-        if (!first.custom)
-            while (j < order_.size() && items_[order_[j]].group == first.group && !items_[order_[j]].custom) ++j;
+        auto sameRun = [&](const DrawItem& next) {
+            if (next.group != first.group) return false;
+            return first.custom ? first.joins && next.joins : !next.custom;
+        };
+        if (!first.custom || first.joins)
+            while (j < order_.size() && sameRun(items_[order_[j]])) ++j;
         runs_.emplace_back(i, j);
         i = j;
     }
@@ -168,6 +184,14 @@ void DrawList::Prepare(DrawContext& context) {
         DrawItem& head = items_[order_[from]];
         if (head.custom) {
             head.custom->Prepare(context, head);
+            for (size_t k = from + 1; k < to; ++k) {
+                DrawItem& next = items_[order_[k]];
+                next.custom->Prepare(context, next);
+                // The stream keeps appends of whole instances back to back.
+                assert(next.count == 0 || next.offset == head.offset + size_t{head.count} * head.stride);
+                head.count += next.count;
+                next.count = 0;
+            }
         } else {
             head.count = static_cast<uint32_t>(to - from);
             MeshInstance* out = reinterpret_cast<MeshInstance*>(context.meshInstances.Grow(head.count * sizeof(MeshInstance), head.offset));

@@ -72,11 +72,13 @@ struct DrawItem {
     // Custom draws (particles, lines, terrain): the renderable draws itself.
     Renderable* custom = nullptr;
     int tag = 0;
+    bool joins = false;  // side by side with equal groups, one draw takes them all
     // Filled while preparing: where the draw's data went.
     size_t offset = 0;
     uint32_t first = 0;
     uint32_t count = 0;
     uint32_t trianglesEach = 0;  // custom instanced draws: triangles an instance
+    uint32_t stride = 0;         // joined draws: bytes an instance takes in its stream
 };
 
 // What a custom draw works with.
@@ -106,6 +108,11 @@ public:
     void AddMesh(Renderable& owner, const MeshPtr& mesh, int subMesh, const Material& material);
     // A draw the renderable makes itself (Renderable::Prepare/Draw), ordered like a mesh draw.
     void AddCustom(Renderable& owner, const Material& material, DrawKind kind, int tag = 0);
+    // A custom draw that joins its neighbours of the same kind, material and `look` (what
+    // else its Draw sets): their Prepare calls append `count` instances of `stride` bytes each
+    // to one stream, one after the other, and the first one's Draw draws them all. Hundreds
+    // of small particle systems of one effect cost one draw call this way.
+    void AddJoinedCustom(Renderable& owner, const Material& material, DrawKind kind, uint64_t look);
 
     bool empty() const { return items_.empty(); }
     size_t size() const { return items_.size(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -420,7 +421,12 @@ void ParticleSystem::Collect(DrawList& list) {
     if (particles_.empty() || list.view().shadowPass) return;
     sortingOrder = renderer.sortingOrder;
     const Material& material = renderer.material ? *renderer.material : *DefaultMaterial();
-    list.AddCustom(*this, material, DrawKind::Particles);
+    // Systems that look alike draw together: the draw sets only the material and these.
+    uint32_t length, velocity;
+    std::memcpy(&length, &renderer.lengthScale, sizeof length);
+    std::memcpy(&velocity, &renderer.velocityScale, sizeof velocity);
+    const uint64_t look = (static_cast<uint64_t>(renderer.renderMode) << 56) ^ (static_cast<uint64_t>(length) << 24) ^ velocity;
+    list.AddJoinedCustom(*this, material, DrawKind::Particles, look);
 }
 
 void ParticleSystem::Prepare(DrawContext& context, DrawItem& item) {
@@ -474,8 +480,10 @@ void ParticleSystem::Prepare(DrawContext& context, DrawItem& item) {
             return glm::dot(da, da) > glm::dot(db, db);
         });
     }
+    static_assert(sizeof(ParticleInstance) % 16 == 0, "instances must follow each other in the stream");
     item.offset = context.particleInstances.Append(instances);
     item.count = static_cast<uint32_t>(instances.size());
+    item.stride = sizeof(ParticleInstance);
 }
 
 void ParticleSystem::Draw(DrawContext& context, const DrawItem& item) {

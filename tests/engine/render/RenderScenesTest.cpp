@@ -124,6 +124,49 @@ TEST_F(RenderTest, TransparentParticlesBlendOverTheSceneInTheirOrder) {
     EXPECT_EQ(sparks->particleCount(), 40);
 }
 
+TEST_F(RenderTest, ParticleSystemsThatLookAlikeShareOneDrawAndStillBlendBackToFront) {
+    Camera* camera = AddCamera({0, 0, -10}, 0.0f);
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    const MaterialPtr dust = Material::Create("Particles/Additive");
+    dust->SetColor({1, 1, 1, 1});
+    const MaterialPtr blend = Material::Create("Particles/Lit");
+    // One still, screen-filling particle each, nearest first so that adding order is wrong.
+    auto still = [](glm::vec3 at, glm::vec4 color, const MaterialPtr& material) {
+        ParticleSystem* ps = AddParticles(at, {0, 0, 0}, 5);
+        ps->main.startSpeed = 0.0f;
+        ps->main.startSize = 30.0f;
+        ps->main.startLifetime = 10.0f;
+        ps->main.startColor = MinMaxGradient(color);
+        ps->emission.rateOverTime = 0.0f;
+        ps->emission.bursts = {{0.0f, 1}};
+        ps->shape.enabled = false;
+        ps->renderer.material = material;
+        ps->Simulate(0.1f);
+        return ps;
+    };
+    for (float z : {0.0f, 1.0f, 2.0f, 3.0f}) still({0, 0, z}, {0.1f, 0.1f, 0.1f, 1}, dust);
+    RenderPixels();
+    EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 1);
+    EXPECT_EQ(Renderer::lastFrameStats().particles, 4);
+
+    // Another look draws apart; blended systems of one material keep their far-to-near order.
+    ParticleSystem* stretched = still({0, 0, 4}, {0.1f, 0.1f, 0.1f, 1}, dust);
+    stretched->renderer.renderMode = ParticleSystemRenderMode::Stretch;
+    RenderPixels();
+    EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 2);
+    Destroy(stretched->gameObject());
+    for (const auto& o : world->objects())
+        if (o->GetComponent<ParticleSystem>()) Destroy(o.get());
+    world->EndFrame();
+    still({0, 0, 0}, {1, 0, 0, 0.5f}, blend);  // near, red
+    still({0, 0, 2}, {0, 0, 1, 0.5f}, blend);  // far, blue
+    const glm::ivec4 p = PixelAt(RenderPixels(), kWidth / 2, kHeight / 2);
+    EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 1);
+    EXPECT_GT(p.r, p.b);  // red over (blue over black)
+    EXPECT_GT(p.b, 0);
+}
+
 TEST_F(RenderTest, TerrainShowsItsPaintLayersAndACraterCutAfterTheFirstFrame) {
     AddCamera({32, 26, -8}, 42.0f);
     AddSun(45.0f, 60.0f);
