@@ -112,24 +112,25 @@ void DrawList::AddMesh(Renderable& owner, const MeshPtr& mesh, int subMesh, cons
     instances_.push_back({{rows[0], rows[1], rows[2]}, material.color(), material.mainTextureST()});
 }
 
-void DrawList::AddCustom(Renderable& owner, const Material& material, DrawKind kind, int tag) {
+DrawItem DrawList::CustomItem(Renderable& owner, const Material& material, DrawKind kind) {
     DrawItem item;
     item.kind = kind;
     item.material = &material;
     item.custom = &owner;
-    item.tag = tag;
     item.queue = material.renderQueue();
+    return item;
+}
+
+void DrawList::AddCustom(Renderable& owner, const Material& material, DrawKind kind, int tag) {
+    DrawItem item = CustomItem(owner, material, kind);
+    item.tag = tag;
     item.group = Mix(Address(&owner), static_cast<uint64_t>(tag) + 1);  // never shared
     AddItem(item, &owner, glm::vec3(0.0f));
 }
 
 void DrawList::AddJoinedCustom(Renderable& owner, const Material& material, DrawKind kind, uint64_t look) {
-    DrawItem item;
-    item.kind = kind;
-    item.material = &material;
-    item.custom = &owner;
+    DrawItem item = CustomItem(owner, material, kind);
     item.joins = true;
-    item.queue = material.renderQueue();
     item.group = Mix(Mix(Address(&material), static_cast<uint64_t>(kind)), look);
     AddItem(item, &owner, glm::vec3(0.0f));
 }

@@ -132,6 +132,7 @@ private:
                           Texture* mainTexture, glm::vec3 center);
     void Submit(DrawContext& context, const std::function<void()>& between, const std::function<void()>& beforeGrab);
     void Account(RenderStats& stats, const DrawItem& head) const;
+    static DrawItem CustomItem(Renderable& owner, const Material& material, DrawKind kind);
     void AddItem(DrawItem item, Renderable* owner, glm::vec3 center);
     void Sort();
 
