@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const char* kCities[] = {"Bayport", "Ironvale"};
-const char* kScenarios[] = {"standing", "triple", "tsar", "soak"};
+const char* kScenarios[] = {"standing", "triple", "tsar", "tsar-dense", "soak"};
 constexpr int kSoakSeconds = 600;
 constexpr int kSoakDumpEvery = 30;  // seconds
 
@@ -177,6 +177,7 @@ Run RunScenario(const std::string& scenario, const char* city, bool render) {
     if (scenario == "standing") return Play(scenario, city, StandingScript(), render);
     if (scenario == "triple") return Play(scenario, city, OneShotScript("BombLarge3x", DensestPoint(Probe(city)), 15), render);
     if (scenario == "tsar") return Play(scenario, city, OneShotScript("BombTsar", Centre(Probe(city)), 25), render);
+    if (scenario == "tsar-dense") return Play(scenario, city, OneShotScript("BombTsar", DensestPoint(Probe(city)), 25), render);
     return Play(scenario, city, SoakScript(Probe(city)), render);
 }
 
@@ -185,7 +186,7 @@ double Number(const json& state, const char* group, const char* key) {
 }
 
 void PrintHeader() {
-    std::printf("%-9s %-9s %8s %8s %8s %8s %7s %7s %9s %6s %7s\n", "scenario", "scene", "frame50", "frame99", "phys50",
+    std::printf("%-10s %-9s %8s %8s %8s %8s %7s %7s %9s %6s %7s\n", "scenario", "scene", "frame50", "frame99", "phys50",
                 "phys99", "awake", "bodies", "particles", "draws", "peakMB");
 }
 
@@ -193,7 +194,7 @@ void PrintHeader() {
 // the most seen in any dump.
 void PrintRun(const Run& run, bool render) {
     if (run.dumps.empty()) {
-        std::printf("%-9s %-9s (no figures: the run failed with %d)\n", run.scenario.c_str(), run.scene.c_str(), run.exitCode);
+        std::printf("%-10s %-9s (no figures: the run failed with %d)\n", run.scenario.c_str(), run.scene.c_str(), run.exitCode);
         return;
     }
     const json& last = run.dumps.back();
@@ -201,7 +202,7 @@ void PrintRun(const Run& run, bool render) {
     for (const json& d : run.dumps) bodies = std::max(bodies, d["physics"]["bodies"].get<int>());
     char draws[16] = "-";
     if (render) std::snprintf(draws, sizeof draws, "%d", static_cast<int>(Number(last, "perf", "drawCallsPeak")));
-    std::printf("%-9s %-9s %8.3f %8.3f %8.3f %8.3f %7d %7d %9d %6s %7.1f%s\n", run.scenario.c_str(), run.scene.c_str(),
+    std::printf("%-10s %-9s %8.3f %8.3f %8.3f %8.3f %7d %7d %9d %6s %7.1f%s\n", run.scenario.c_str(), run.scene.c_str(),
                 Number(last, "perf", "frameP50"), Number(last, "perf", "frameP99"), Number(last, "perf", "physicsP50"),
                 Number(last, "perf", "physicsP99"), static_cast<int>(Number(last, "perf", "awakePeak")), bodies,
                 static_cast<int>(Number(last, "perf", "particlesPeak")), draws, run.peakMB,
@@ -253,7 +254,7 @@ int main(int argc, char** argv) {
         }
     }
     if (scenarios.empty()) {
-        std::fprintf(stderr, "usage: scenario_bench standing|triple|tsar|soak|all ... [--city NAME] [--render]\n");
+        std::fprintf(stderr, "usage: scenario_bench standing|triple|tsar|tsar-dense|soak|all ... [--city NAME] [--render]\n");
         return 2;
     }
     if (cities.empty()) cities.assign(std::begin(kCities), std::end(kCities));
