@@ -143,7 +143,7 @@ ButtonWeaponCtrl* WeaponCard(Transform* page, W type, glm::vec2 at) {
           Palette::textDim, TextAnchor::MiddleCenter, false);
     card->imgIcon = Picture("icon", t, Place::Centre({0, 0}, {160, 160}), data.icon);
     // The small bomb is never counted: its label stays as made here.
-    card->label = Label("label", t, Place::At({1, 0}, {-16, 8}, {140, 56}),
+    card->label = Label("label", t, Place::At({1, 0}, {-16, 8}, {120, 56}),
                         type == W::BombSmall1x ? "\xE2\x88\x9E" : "0", Type::button, Palette::text,
                         TextAnchor::MiddleRight, true);
     card->shadow = Image("shadow", t, Place::Fill(), glm::vec4(0, 0, 0, 0.3f), UiArt::Box(), true);
@@ -159,6 +159,10 @@ ButtonWeaponCtrl* WeaponCard(Transform* page, W type, glm::vec2 at) {
                                        Type::body, Palette::gold, TextAnchor::MiddleLeft, true);
         card->lockOverlay = cover->gameObject();
         cover->gameObject()->SetActive(false);
+        // Over the lock: a locked weapon can be tried for an ad.
+        ButtonStyle tryStyle = Primary();
+        tryStyle.fontSize = Type::small - 4;
+        card->btnTryIt = Button("btnTryIt", t, Place::At({0, 0}, {12, 12}, {96, 48}), "Try", tryStyle);
     }
     return card;
 }
