@@ -72,12 +72,14 @@ void Block(const std::string& name, Transform* parent, glm::vec3 at, glm::vec3 s
 RectTransform* Box(Transform* stage, SpaceGame::PanelLuckyBox* panel) {
     static const MaterialPtr wood = BoxMaterial({0.78f, 0.16f, 0.14f, 1.0f}, 0.3f);
     static const MaterialPtr band = BoxMaterial({1.0f, 0.78f, 0.22f, 1.0f}, 0.7f);
+    static const MaterialPtr inside = BoxMaterial({0.12f, 0.03f, 0.03f, 1.0f}, 0.0f);
     RectTransform* box = Node("allBox", stage, Place::Centre({0, 0}, {1, 1}));
     box->SetAnchoredPosition3D({0, 0, -223});
     box->transform()->SetLocalScale(glm::vec3(170.0f));
-    box->transform()->SetLocalRotation(Math::Euler(18.0f, -24.0f, 0.0f));  // seen a little from above and aside
+    box->transform()->SetLocalRotation(Math::Euler(-16.0f, -24.0f, 0.0f));  // seen a little from above and aside
     Transform* t = box->transform();
     Block("body", t, {0, -0.3f, 0}, {1, 0.6f, 1}, wood);
+    Block("inside", t, {0, 0.001f, 0}, {0.88f, 0.002f, 0.88f}, inside);  // the open top, dark
     Block("bandFront", t, {0, -0.3f, -0.505f}, {0.16f, 0.6f, 0.01f}, band);
     Block("bandSide", t, {0.505f, -0.3f, 0}, {0.01f, 0.6f, 0.16f}, band);
     Block("bandSideLeft", t, {-0.505f, -0.3f, 0}, {0.01f, 0.6f, 0.16f}, band);
@@ -155,9 +157,9 @@ void BuildLuckyBox(GameObject& root) {
     box->ps = Burst(allBox->transform());
     box->psBoxFront.emplace_back(Sparkles("psBoxFront", stage->transform(), {0, -40, -330}));
 
-    // The four lights under the box, dark until the opening switches them on.
+    // The four lights over the stage, dark until the opening switches them on.
     for (int i = 0; i < 4; ++i) {
-        const glm::vec2 at(-120.0f + 80.0f * static_cast<float>(i), -268.0f);
+        const glm::vec2 at(-120.0f + 80.0f * static_cast<float>(i), 250.0f);
         Image("socket" + std::to_string(i), body, Place::Centre(at, {44, 44}), glm::vec4(0.05f, 0.06f, 0.08f, 1.0f),
               UiArt::Disc())
             ->raycastTarget = false;
