@@ -152,10 +152,10 @@ ButtonWeaponCtrl* WeaponCard(Transform* page, W type, glm::vec2 at) {
     if (type != W::BombSmall1x) {
         UiImage* cover = Image("lockOverlay", t, Place::Fill(), glm::vec4(0.02f, 0.03f, 0.05f, 0.72f), UiArt::Box(), true);
         cover->raycastTarget = false;
-        Picture("lock", cover->transform(), Place::Centre({0, 26}, {96, 96}), UiArt::ControlIcon(UiArt::Icon::Lock),
+        Picture("lock", cover->transform(), Place::Centre({0, 40}, {88, 88}), UiArt::ControlIcon(UiArt::Icon::Lock),
                 Palette::textDim);
-        Picture("star", cover->transform(), Place::Centre({-44, -66}, {48, 48}), UiArt::Star());
-        card->txtStarsToUnlock = Label("txtStarsToUnlock", cover->transform(), Place::Centre({30, -66}, {110, 52}), "",
+        Picture("star", cover->transform(), Place::Centre({-44, -34}, {48, 48}), UiArt::Star());
+        card->txtStarsToUnlock = Label("txtStarsToUnlock", cover->transform(), Place::Centre({30, -34}, {110, 52}), "",
                                        Type::body, Palette::gold, TextAnchor::MiddleLeft, true);
         card->lockOverlay = cover->gameObject();
         cover->gameObject()->SetActive(false);
@@ -177,7 +177,9 @@ SpaceGame::PanelWeapon* Shop(Transform* page) {
     shop->txtBallance = Label("txtBallance", body, Place::At({1, 1}, {-126, -30}, {160, 72}), "0", Type::header,
                               Palette::gold, TextAnchor::MiddleLeft, true);
     shop->btnAddCoins = Button("btnAddCoins", body, Place::At({1, 1}, {-40, -36}, {76, 60}), "+", Primary());
-    shop->btnLuckyBox = Button("btnLuckyBox", body, Place::At({0, 1}, {40, -34}, {230, 64}), "Lucky box", Secondary());
+    ButtonStyle luckyStyle = Secondary();
+    luckyStyle.fontSize = Type::small;
+    shop->btnLuckyBox = Button("btnLuckyBox", body, Place::At({0, 1}, {40, -34}, {230, 64}), "Lucky box", luckyStyle);
 
     const std::vector<std::vector<W>> layout = ShopPages();
     for (size_t p = 0; p < layout.size(); ++p) {
