@@ -32,6 +32,7 @@ void RegisterAll() {
     BindArt();
     Screens::RegisterShared();
     Screens::RegisterGame();
+    Screens::RegisterOffers();
     Screens::RegisterMenu();
     RegisterWarheadTemplates();
     RegisterBombTemplates();

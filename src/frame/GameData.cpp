@@ -107,10 +107,16 @@ bool IsPackageId(const std::string& id) {
 void ReadSettings(const std::string& path, BuildSettings& settings) {
     DataFile file(path);
     const DataNode root = file.root();
-    root.AllowOnly({"packageId"});
+    root.AllowOnly({"packageId", "rewardedAdUnitId", "privacyPolicyUrl"});
     settings.packageId = root["packageId"].String();
     if (!IsPackageId(settings.packageId))
         root["packageId"].Fail("must be dot-separated names such as com.example.game");
+    settings.rewardedAdUnitId = root["rewardedAdUnitId"].String();
+    if (settings.rewardedAdUnitId.empty()) root["rewardedAdUnitId"].Fail("must not be empty");
+    // The page opens in the player's browser: only a secure web address will do.
+    settings.privacyPolicyUrl = root["privacyPolicyUrl"].String();
+    if (settings.privacyPolicyUrl.rfind("https://", 0) != 0 || settings.privacyPolicyUrl.size() <= 8)
+        root["privacyPolicyUrl"].Fail("must be an https:// address");
 }
 }  // namespace
 

@@ -21,6 +21,8 @@ struct ExplosionSettings {
 // Build settings of the application.
 struct BuildSettings {
     std::string packageId;  // the store's name for the application ("com.example.game")
+    std::string rewardedAdUnitId;  // the ad unit the rewarded videos are asked for
+    std::string privacyPolicyUrl;  // the privacy-policy web page (https)
     // The application's page in the device's store.
     std::string StoreAddress() const { return "market://details?id=" + packageId; }
 };

@@ -42,17 +42,7 @@ void PanelMap::AnimateAppear() {
     if (anim) anim->Appear(1.2f, 0.0f, 10.0f);
 }
 
-void PanelMap::Close() {
-    Ref<PanelMap> self = this;
-    auto close = [self] {
-        if (BaseScene* scene = BaseScene::Ins.get()) scene->ClosePanel(self.get());
-    };
-    if (anim) {
-        anim->Disappear(0.0f, 7.0f, close);
-    } else {
-        close();
-    }
-}
+void PanelMap::Close() { DisappearAndClose(this); }
 
 void PanelMap::SwitchPage() {
     if (citiesArray.empty()) return;

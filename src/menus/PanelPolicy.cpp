@@ -1,10 +1,13 @@
 #include "menus/PanelPolicy.h"
 
 #include "engine/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/UiImage.h"
 #include "frame/BaseScene.h"
+#include "frame/GameData.h"
 #include "frame/Saves.h"
+#include "menus/AdMobCtrl.h"
 #include "widgets/AnimUI.h"
 #include "widgets/ButtonCtrl.h"
 
@@ -13,13 +16,15 @@ namespace SpaceMenu {
 void PanelPolicy::Start() {
     InitBtnColors();
     if (!anim) anim = GetComponent<AnimUI>();
+    if (linkPrivacyPolicy)
+        linkPrivacyPolicy->Click = [](BaseButton*) { Application::OpenURL(GameData::Ins().settings.privacyPolicyUrl); };
     if (btnCheckbox) btnCheckbox->Click = [this](ButtonCtrl* b) { BtnCheckboxAct(b); };
     if (btnOk) btnOk->Click = [this](ButtonCtrl* b) { BtnOkAct(b); };
 }
 
-void PanelPolicy::OnBack() {
+void PanelPolicy::Update() {
     // There is no way around the consent on the device but leaving the game.
-    if (Application::isMobilePlatform()) Application::Quit();
+    if (Application::isMobilePlatform() && Input::GetKeyDown(KeyCode::Escape)) Application::Quit();
 }
 
 void PanelPolicy::InitBtnColors() {
@@ -50,7 +55,11 @@ void PanelPolicy::BtnOkAct(ButtonCtrl*) {
     if (!isCheckboxFull) return;
     Ref<PanelPolicy> self = this;
     auto accept = [self] {
-        Saves::WriteNpa(0);
+        if (AdMobCtrl* ads = AdMobCtrl::Ins.get()) {
+            ads->ConsentReceived();
+        } else {
+            Saves::WriteNpa(0);  // a menu without ads still keeps the answer
+        }
         if (BaseScene* scene = BaseScene::Ins.get()) scene->ClosePanel(self.get());
     };
     if (anim) {

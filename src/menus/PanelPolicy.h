@@ -1,5 +1,7 @@
-// PanelPolicy: asks for consent to the privacy policy before anything else in the menu. OK
-// works only once the box is ticked; the colours point to the one button to press next.
+// PanelPolicy: asks for consent to the privacy policy before anything else in the menu. A link
+// opens the policy page; OK works only once the box is ticked, records the consent and starts
+// the ad service; the colours point to the one button to press next. There is no other way
+// out: on the device the back key quits the game.
 #pragma once
 
 #include <memory>
@@ -9,6 +11,7 @@
 #include "engine/Ref.h"
 #include "frame/BasePanel.h"
 
+class BaseButton;
 class ButtonCtrl;
 class Sprite;
 
@@ -16,6 +19,7 @@ namespace SpaceMenu {
 
 class PanelPolicy : public BasePanel {
 public:
+    Ref<BaseButton> linkPrivacyPolicy;
     Ref<ButtonCtrl> btnOk;
     Ref<ButtonCtrl> btnCheckbox;  // its icon shows the state
     std::shared_ptr<Sprite> checkboxEmpty, checkboxFull;
@@ -24,7 +28,7 @@ public:
     glm::vec4 colorEnabledIdle{1.0f}, colorEnabledActive{1.0f};
 
     void Start() override;
-    void OnBack() override;
+    void Update() override;
 
     void InitBtnColors();
     void BtnCheckboxAct(ButtonCtrl* btn);

@@ -7,7 +7,7 @@
 #include "frame/GameData.h"
 #include "frame/SceneGameCtrl.h"
 #include "menus/PanelBalance.h"
-#include "menus/PanelMessageBox.h"
+#include "menus/PanelAddCoins.h"
 #include "weapons/ButtonWeaponCtrl.h"
 #include "weapons/PageGameCtrl.h"
 #include "weapons/WeaponCtrl.h"
@@ -121,25 +121,13 @@ void PanelWeapon::TryToBuy() {
     UpdateBalanceText();
 }
 
-void PanelWeapon::OpenAddCoins(const std::string& header) {
+PanelAddCoins* PanelWeapon::OpenAddCoins(const std::string& header) {
     BaseScene* scene = BaseScene::Ins.get();
-    if (!scene) return;
     const Prefabs* local = pageGame ? pageGame->prefabsLocal : nullptr;
-    if (local && local->panelAddCoins) {
-        scene->LoadPanel(local->panelAddCoins);
-        return;
-    }
-    // Until the rewarded offer exists, the player at least learns why nothing was bought.
-    if (!scene->prefabsShared) return;
-    auto* box = scene->LoadPanel<PanelMessageBox>(scene->prefabsShared->panelMessageBox);
-    if (!box) return;
-    if (box->txtHeader) box->txtHeader->text = header;
-    if (box->txtMessage) box->txtMessage->text = "Destroy buildings to earn coins.";
-    Ref<PanelMessageBox> boxRef = box;
-    if (box->btnOk)
-        box->btnOk->Click = [boxRef](ButtonCtrl*) {
-            if (BaseScene* s = BaseScene::Ins.get()) s->ClosePanel(boxRef.get());
-        };
+    if (!scene || !local) return nullptr;
+    PanelAddCoins* offer = scene->LoadPanel<PanelAddCoins>(local->panelAddCoins);
+    if (offer) offer->LoadPreset_Coins(header);
+    return offer;
 }
 
 void PanelWeapon::SwitchPage() {

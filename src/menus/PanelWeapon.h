@@ -20,6 +20,7 @@ class WeaponCtrl;
 namespace SpaceGame {
 
 class PageGameCtrl;
+class PanelAddCoins;
 
 class PanelWeapon : public BasePanel {
 public:
@@ -56,10 +57,8 @@ public:
 
     void Open();
     void Close();
-
-private:
-    // The offer to get more coins, under `header`.
-    void OpenAddCoins(const std::string& header);
+    // Opens the offer of coins for an ad, under `header`.
+    PanelAddCoins* OpenAddCoins(const std::string& header);
 };
 
 }  // namespace SpaceGame

@@ -5,7 +5,10 @@
 #include "engine/ui/UiImage.h"
 #include "frame/Saves.h"
 #include "frame/WeaponData.h"
+#include "frame/BaseScene.h"
+#include "menus/PanelAddCoins.h"
 #include "menus/PanelWeapon.h"
+#include "weapons/PageGameCtrl.h"
 #include "weapons/WeaponCtrl.h"
 
 bool ButtonWeaponCtrl::unlimited() const { return !data || data->type == Enums::Weapon::BombSmall1x; }
@@ -18,6 +21,14 @@ void ButtonWeaponCtrl::Init(int pageIndex) {
         if (SpaceGame::PanelWeapon* shop = SpaceGame::PanelWeapon::Ins.get()) shop->OnWeaponSelect(this);
     };
     UpdateAmount();
+    if (btnTryIt)
+        btnTryIt->Click = [this](ButtonCtrl*) {
+            BaseScene* scene = BaseScene::Ins.get();
+            SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get();
+            if (!scene || !page || !page->prefabsLocal || !data) return;
+            if (auto* offer = scene->LoadPanel<SpaceGame::PanelAddCoins>(page->prefabsLocal->panelAddCoins))
+                offer->LoadPreset_Weapon(data->tryItReward, data->icon, this);
+        };
     if (!unlimited() && txtStarsToUnlock) txtStarsToUnlock->text = std::to_string(data->starsToUnlock);
     if (imgIcon) imgIcon->sprite = data->icon;
 }

@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "frame/BaseScene.h"
 
 void AnimUI::Awake() {
     objRect = RectTransform::Of(gameObject());
@@ -121,5 +122,18 @@ void AnimUI::FinishAtOnce() {
         }
         if (stage >= static_cast<int>(animStage.size())) break;
         SwitchAnimStage();
+    }
+}
+
+void DisappearAndClose(BasePanel* panel) {
+    if (!panel) return;
+    Ref<BasePanel> self = panel;
+    auto close = [self] {
+        if (BaseScene* scene = BaseScene::Ins.get()) scene->ClosePanel(self.get());
+    };
+    if (AnimUI* anim = panel->anim.get()) {
+        anim->Disappear(0.0f, 7.0f, close);
+    } else {
+        close();
     }
 }

@@ -53,3 +53,8 @@ private:
     void Chain(glm::vec2 target, float speed, Action then);
     void FinishAtOnce();
 };
+
+class BasePanel;
+// Lets `panel` shrink away (no delay, speed 7) with its animator, then closes it; at once when
+// it has none.
+void DisappearAndClose(BasePanel* panel);

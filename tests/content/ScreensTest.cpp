@@ -48,7 +48,8 @@ protected:
         return {d.sharedPrefabs.blur.name(),      d.sharedPrefabs.backgroundCtrl.name(), d.sharedPrefabs.panelMap.name(),
                 d.sharedPrefabs.panelMessageBox.name(), d.sharedPrefabs.panelRateUs.name(), d.sharedPrefabs.sceneLoad.name(),
                 d.sharedPages.pageMenuCtrl.name(), d.gamePrefabs.panelPause.name(),     d.menuPrefabs.background.name(),
-                d.menuPrefabs.panelPolicy.name()};
+                d.menuPrefabs.panelPolicy.name(), d.menuPrefabs.panelWithdrawConsent.name(),
+                d.gamePrefabs.panelAddCoins.name(), d.gamePrefabs.panelLuckyBox.name()};
     }
     const Canvas& canvas() { return *BaseScene::Ins->canvas.get(); }
     Rect Screen() { return Rect::MinMax({0, 0}, canvas().size()); }
@@ -99,7 +100,10 @@ TEST_F(ScreensTest, PanelsFitTheNarrowestScreen) {
                                        GameData::Ins().sharedPrefabs.panelMessageBox.name(),
                                        GameData::Ins().sharedPrefabs.panelRateUs.name(),
                                        GameData::Ins().gamePrefabs.panelPause.name(),
-                                       GameData::Ins().menuPrefabs.panelPolicy.name()};
+                                       GameData::Ins().menuPrefabs.panelPolicy.name(),
+                                       GameData::Ins().menuPrefabs.panelWithdrawConsent.name(),
+                                       GameData::Ins().gamePrefabs.panelAddCoins.name(),
+                                       GameData::Ins().gamePrefabs.panelLuckyBox.name()};
     for (const std::string& name : panels) {
         GameObject* copy = PrefabMake::LoadInUI(TemplateRef(name), page->transform());
         Steps(1);

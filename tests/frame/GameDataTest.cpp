@@ -86,13 +86,20 @@ TEST_F(DataFixture, EachKindOfBadDataNamesFileKeyAndProblem) {
     const json weapons = ReadJson(dir / "weapons.json");
     const json city = ReadJson(dir / "cities/bayport.json");
     const json settings = ReadJson(dir / "settings.json");
-    for (const char* id : {"rubble", "com..rubble", "com.1rubble", "com.rub-ble", ""}) {
+    const std::pair<const char*, const char*> badSettings[] = {
+        {"packageId", "rubble"},           {"packageId", "com..rubble"},
+        {"packageId", "com.1rubble"},      {"packageId", "com.rub-ble"},
+        {"packageId", ""},                 {"rewardedAdUnitId", ""},
+        {"privacyPolicyUrl", ""},          {"privacyPolicyUrl", "http://rubblegames.com/privacy"},
+        {"privacyPolicyUrl", "https://"},  {"privacyPolicyUrl", "javascript:alert(1)"},
+    };
+    for (const auto& [key, value] : badSettings) {
         json s = settings;
-        s["packageId"] = id;
+        s[key] = value;
         WriteJson(dir / "settings.json", s);
         const std::string error = LoadError();
-        EXPECT_NE(error.find("settings.json"), std::string::npos) << id << ": " << error;
-        EXPECT_NE(error.find("packageId"), std::string::npos) << id << ": " << error;
+        EXPECT_NE(error.find("settings.json"), std::string::npos) << key << " " << value << ": " << error;
+        EXPECT_NE(error.find(key), std::string::npos) << key << " " << value << ": " << error;
     }
     WriteJson(dir / "settings.json", settings);
     for (const Case& c : cases) {

@@ -2,7 +2,9 @@
 // panel, and the about message.
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/RewardedAds.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -10,7 +12,9 @@
 #include "frame/FadeEffect.h"
 #include "frame/Saves.h"
 #include "frame/Settings.h"
+#include "menus/AdMobCtrl.h"
 #include "menus/PageMenuCtrl.h"
+#include "menus/PanelPolicy.h"
 #include "menus/PanelMap.h"
 #include "menus/PanelMessageBox.h"
 #include "support/SceneFixture.h"
@@ -23,13 +27,17 @@ using Level = Enums::DifficultLevel;
 class MenuTest : public ContentFixture {
 protected:
     void SetUp() override {
+        AdService::Reset();
         ContentFixture::SetUp();
         saved = Settings::difficulLevel;
         PanelMap::activePageIndex = 0;
     }
     void TearDown() override {
         Settings::difficulLevel = saved;
+        Application::SimulateMobilePlatform(false);
+        Application::ResetQuit();
         ContentFixture::TearDown();
+        AdService::Reset();
     }
     void OpenMenu() {
         world().LoadScene("Menu");
@@ -69,6 +77,75 @@ TEST_F(MenuTest, AFirstRunAsksForConsentFirstAndHidesRateUs) {
 
     OpenMenu();
     EXPECT_EQ(Focused(), nullptr) << "consent is kept";
+}
+
+TEST_F(MenuTest, ThePolicyPanelLinksToThePolicyAndColoursTheButtonToPressNext) {
+    OpenMenu();
+    auto* policy = dynamic_cast<SpaceMenu::PanelPolicy*>(Focused());
+    ASSERT_NE(policy, nullptr);
+    Tap("btnPrivacyPolicy");
+    EXPECT_EQ(Application::lastOpenedURL(), GameData::Ins().settings.privacyPolicyUrl);
+    struct Look {
+        glm::vec4 okBody, okPressed, boxBody, boxPressed;
+    };
+    auto look = [&] {
+        return Look{policy->btnOk->imgBody->color, policy->btnOk->colorActive, policy->btnCheckbox->imgBody->color,
+                    policy->btnCheckbox->colorActive};
+    };
+    const Look unticked = look();
+    EXPECT_EQ(unticked.okBody, policy->colorDisabledIdle);
+    EXPECT_EQ(unticked.okPressed, policy->colorDisabledIdle) << "OK shows no press while it does nothing";
+    EXPECT_EQ(unticked.boxBody, policy->colorEnabledIdle);
+    EXPECT_EQ(policy->btnCheckbox->imgIcon->sprite, policy->checkboxEmpty);
+    Tap("btnCheckbox");
+    const Look ticked = look();
+    EXPECT_EQ(ticked.okBody, policy->colorEnabledIdle);
+    EXPECT_EQ(ticked.okPressed, policy->colorEnabledActive);
+    EXPECT_EQ(ticked.boxBody, policy->colorDisabledIdle);
+    EXPECT_EQ(ticked.boxPressed, policy->colorDisabledActive);
+    EXPECT_EQ(policy->btnCheckbox->imgIcon->sprite, policy->checkboxFull);
+}
+
+TEST_F(MenuTest, ConsentStartsTheAdsAndWithdrawingItAsksAgain) {
+    OpenMenu();
+    AdMobCtrl* ads = AdMobCtrl::Ins.get();
+    ASSERT_NE(ads, nullptr) << "the menu makes the ad controller";
+    EXPECT_FALSE(ads->isInitialized) << "no service without consent";
+    Accept();
+    EXPECT_TRUE(ads->isInitialized);
+    EXPECT_TRUE(AdService::started());
+
+    OpenMenu();
+    EXPECT_EQ(AdMobCtrl::Ins.get(), ads) << "one controller for the process, kept over scene loads";
+
+    // No keeps the consent; Yes withdraws it at once and asks again.
+    Tap("btnWithdrawConsent");
+    Steps(10);
+    Tap("btnNo");
+    Steps(15);
+    EXPECT_EQ(Focused(), nullptr);
+    EXPECT_EQ(Saves::ReadNpa(), 0);
+    Tap("btnWithdrawConsent");
+    Steps(10);
+    Tap("btnYes");
+    EXPECT_EQ(Saves::ReadNpa(), -1);
+    Steps(15);
+    EXPECT_EQ(FocusedName(), "PanelPolicy");
+    EXPECT_EQ(BaseScene::Ins->openedPanelsChain.size(), 1u) << "the withdraw panel has gone";
+    EXPECT_TRUE(ads->isInitialized) << "a started service runs on for this process";
+
+    // On the desktop the back key leaves the policy panel alone; on the device it quits, and
+    // the consent stays withdrawn.
+    Input::QueueKey(KeyCode::Escape, true);
+    Input::QueueKey(KeyCode::Escape, false);
+    Steps(2);
+    EXPECT_FALSE(Application::quitRequested());
+    Application::SimulateMobilePlatform(true);
+    Input::QueueKey(KeyCode::Escape, true);
+    Input::QueueKey(KeyCode::Escape, false);
+    Steps(2);
+    EXPECT_TRUE(Application::quitRequested());
+    EXPECT_EQ(Saves::ReadNpa(), -1);
 }
 
 TEST_F(MenuTest, OnceRatedTheMenuOffersTheStorePage) {

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
-#include "menus/PanelMessageBox.h"
+#include "menus/PanelAddCoins.h"
 #include "menus/PanelWeapon.h"
 #include "support/GameUiFixture.h"
 #include "weapons/ButtonWeaponCtrl.h"
@@ -129,10 +129,10 @@ TEST_F(ShopTest, BuyingNeedsThePriceInCoins) {
     Tap("btnBuy");
     EXPECT_EQ(scene->balance(), price - 1);
     EXPECT_EQ(Weapon(type).amount, 0);
-    auto* offer = dynamic_cast<PanelMessageBox*>(BaseScene::Ins->focusedPanel());
+    auto* offer = dynamic_cast<SpaceGame::PanelAddCoins*>(BaseScene::Ins->focusedPanel());
     ASSERT_NE(offer, nullptr) << "a lack of coins opens the offer";
     EXPECT_EQ(offer->txtHeader->text, "No More Coins!");
-    Tap("btnOk");
+    Tap("btnCancel");
     Steps(1);  // the blur moves back behind the shop
     EXPECT_EQ(BaseScene::Ins->focusedPanel(), &shop());
     EXPECT_EQ(Time::timeScale(), 0.0f) << "still paused under the shop";

@@ -143,7 +143,7 @@ ButtonWeaponCtrl* WeaponCard(Transform* page, W type, glm::vec2 at) {
           Palette::textDim, TextAnchor::MiddleCenter, false);
     card->imgIcon = Picture("icon", t, Place::Centre({0, 0}, {160, 160}), data.icon);
     // The small bomb is never counted: its label stays as made here.
-    card->label = Label("label", t, Place::At({1, 0}, {-16, 8}, {140, 56}),
+    card->label = Label("label", t, Place::At({1, 0}, {-16, 8}, {120, 56}),
                         type == W::BombSmall1x ? "\xE2\x88\x9E" : "0", Type::button, Palette::text,
                         TextAnchor::MiddleRight, true);
     card->shadow = Image("shadow", t, Place::Fill(), glm::vec4(0, 0, 0, 0.3f), UiArt::Box(), true);
@@ -152,13 +152,17 @@ ButtonWeaponCtrl* WeaponCard(Transform* page, W type, glm::vec2 at) {
     if (type != W::BombSmall1x) {
         UiImage* cover = Image("lockOverlay", t, Place::Fill(), glm::vec4(0.02f, 0.03f, 0.05f, 0.72f), UiArt::Box(), true);
         cover->raycastTarget = false;
-        Picture("lock", cover->transform(), Place::Centre({0, 26}, {96, 96}), UiArt::ControlIcon(UiArt::Icon::Lock),
+        Picture("lock", cover->transform(), Place::Centre({0, 40}, {88, 88}), UiArt::ControlIcon(UiArt::Icon::Lock),
                 Palette::textDim);
-        Picture("star", cover->transform(), Place::Centre({-44, -66}, {48, 48}), UiArt::Star());
-        card->txtStarsToUnlock = Label("txtStarsToUnlock", cover->transform(), Place::Centre({30, -66}, {110, 52}), "",
+        Picture("star", cover->transform(), Place::Centre({-44, -34}, {48, 48}), UiArt::Star());
+        card->txtStarsToUnlock = Label("txtStarsToUnlock", cover->transform(), Place::Centre({30, -34}, {110, 52}), "",
                                        Type::body, Palette::gold, TextAnchor::MiddleLeft, true);
         card->lockOverlay = cover->gameObject();
         cover->gameObject()->SetActive(false);
+        // Over the lock: a locked weapon can be tried for an ad.
+        ButtonStyle tryStyle = Primary();
+        tryStyle.fontSize = Type::small - 4;
+        card->btnTryIt = Button("btnTryIt", t, Place::At({0, 0}, {12, 12}, {96, 48}), "Try", tryStyle);
     }
     return card;
 }
@@ -173,7 +177,9 @@ SpaceGame::PanelWeapon* Shop(Transform* page) {
     shop->txtBallance = Label("txtBallance", body, Place::At({1, 1}, {-126, -30}, {160, 72}), "0", Type::header,
                               Palette::gold, TextAnchor::MiddleLeft, true);
     shop->btnAddCoins = Button("btnAddCoins", body, Place::At({1, 1}, {-40, -36}, {76, 60}), "+", Primary());
-    shop->btnLuckyBox = Button("btnLuckyBox", body, Place::At({0, 1}, {40, -34}, {230, 64}), "Lucky box", Secondary());
+    ButtonStyle luckyStyle = Secondary();
+    luckyStyle.fontSize = Type::small;
+    shop->btnLuckyBox = Button("btnLuckyBox", body, Place::At({0, 1}, {40, -34}, {230, 64}), "Lucky box", luckyStyle);
 
     const std::vector<std::vector<W>> layout = ShopPages();
     for (size_t p = 0; p < layout.size(); ++p) {

@@ -10,6 +10,7 @@
 #include "menus/PageMenuCtrl.h"
 #include "menus/PanelMenu.h"
 #include "menus/PanelPolicy.h"
+#include "menus/PanelWithdrawConsent.h"
 #include "widgets/AnimUI.h"
 #include "widgets/ButtonCtrl.h"
 
@@ -59,10 +60,20 @@ void BuildPolicy(GameObject& root) {
     anim->appear = true;  // it opens in the menu, where the game is never paused
     policy->anim = anim;
     Transform* body = PanelFrame(root, {1160, 760}, "Your privacy").body;
-    Label("message", body, Place::Fill({70, 330, 70, 150}),
+    Label("message", body, Place::Fill({70, 400, 70, 150}),
           "Rubble shows video ads you can choose to watch for coins. Please read our privacy policy and accept it to "
           "play.",
           Type::body, Palette::text);
+    // The link reads as one: underlined accent text on no body of its own.
+    ButtonStyle link{glm::vec4(0.0f), glm::vec4(1.0f, 1.0f, 1.0f, 0.08f), Type::body};
+    ButtonCtrl* linkButton = Button("btnPrivacyPolicy", body, Place::At({0.5f, 0.0f}, {0, 318}, {520, 76}),
+                                    "Read the privacy policy", link);
+    if (linkButton->label) {
+        linkButton->label->color = Palette::accent;
+        Image("underline", linkButton->transform(), Place::At({0.5f, 0.0f}, {0, 10}, {400, 3}), Palette::accent)
+            ->raycastTarget = false;
+    }
+    policy->linkPrivacyPolicy = linkButton;
     policy->btnCheckbox = Button("btnCheckbox", body, Place::At({0, 0}, {90, 196}, {104, 104}), "", Secondary(),
                                  UiArt::CheckboxEmpty());
     Label("checkboxLabel", body, Place::At({0, 0}, {222, 196}, {860, 104}), "I have read and accept the privacy policy",
@@ -74,6 +85,17 @@ void BuildPolicy(GameObject& root) {
     policy->colorEnabledIdle = Palette::accent;
     policy->colorEnabledActive = Palette::accentPressed;
 }
+
+void BuildWithdrawConsent(GameObject& root) {
+    auto* withdraw = root.AddComponent<SpaceMenu::PanelWithdrawConsent>();
+    root.AddComponent<AnimUI>();  // the panel plays its own pop-in
+    Transform* body = PanelFrame(root, {1040, 600}, "Privacy").body;
+    Label("message", body, Place::Fill({70, 180, 70, 150}),
+          "Withdraw your consent to the privacy policy? You will be asked again before you can play.", Type::body,
+          Palette::text);
+    withdraw->btnNo = Button("btnNo", body, Place::At({0.5f, 0.0f}, {-220, 44}, {380, 110}), "Keep", Primary());
+    withdraw->btnYes = Button("btnYes", body, Place::At({0.5f, 0.0f}, {220, 44}, {380, 110}), "Withdraw", Danger());
+}
 }  // namespace
 
 namespace Screens {
@@ -82,5 +104,6 @@ void RegisterMenu() {
     data.sharedPages.pageMenuCtrl = Templates::Register("PageMenuCtrl", BuildMenuPage);
     data.menuPrefabs.background = Templates::Register("MenuBackground", BuildBackground);
     data.menuPrefabs.panelPolicy = Templates::Register("PanelPolicy", BuildPolicy);
+    data.menuPrefabs.panelWithdrawConsent = Templates::Register("PanelWithdrawConsent", BuildWithdrawConsent);
 }
 }  // namespace Screens

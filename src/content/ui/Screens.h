@@ -8,6 +8,8 @@ namespace Screens {
 void RegisterShared();
 // The game page (joysticks, zoom, fire, weapon shop, balance) and the pause panel.
 void RegisterGame();
-// The main-menu page, its backdrop and the privacy-policy panel.
+// The ad controller, the add-coins and try-it offer and the lucky box.
+void RegisterOffers();
+// The main-menu page, its backdrop, the privacy-policy and withdraw-consent panels.
 void RegisterMenu();
 }  // namespace Screens

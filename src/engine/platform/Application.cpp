@@ -138,6 +138,6 @@ bool Application::isMobilePlatform() {
 #if defined(__ANDROID__)
     return true;
 #else
-    return false;
+    return simulateMobile_;
 #endif
 }

@@ -40,10 +40,13 @@ public:
 
     // True on the phone or tablet the game is made for, false on a desktop build.
     static bool isMobilePlatform();
+    // Tests of device-only behaviour (the back key quitting) stand in for the device.
+    static void SimulateMobilePlatform(bool mobile) { simulateMobile_ = mobile; }
 
 private:
     static inline int targetFrameRate_ = 90;
     static inline bool quitRequested_ = false;
+    static inline bool simulateMobile_ = false;
     static inline std::string lastOpenedURL_;
     static inline NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
 };
