@@ -46,8 +46,10 @@ MeshPtr ImpulseMesh() {
     MeshBuilder b;
     b.SetColor({0.9f, 1.0f, 1.0f, 1.0f});
     b.Sphere(kImpulseRadius, 8, 12);
-    b.SetColor({0.1f, 0.4f, 0.5f, 1.0f});
-    b.Sphere(kImpulseRadius * 2.2f, 8, 12);
+    b.SetColor({0.25f, 0.6f, 0.7f, 1.0f});
+    b.Sphere(kImpulseRadius * 2.5f, 8, 12);
+    b.SetColor({0.08f, 0.2f, 0.25f, 1.0f});
+    b.Sphere(kImpulseRadius * 4.5f, 8, 12);  // wider than the beams, so it shows falling inside them
     return b.Build("LaserImpulse");
 }
 
