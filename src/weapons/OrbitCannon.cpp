@@ -24,9 +24,10 @@ void OrbitCannon::Start() {
     speed = 0.0f;
     maxSqrRadius = GetSqrRadius();
     raysList = rays;
-    StartCoroutine(Strike());
+    // Disabled before the strike starts: with no beams to arm it turns the convergence on at once.
     SetEnabled(false);
     UpdateVisualRays();
+    StartCoroutine(Strike());
 }
 
 void OrbitCannon::Update() {

@@ -150,18 +150,20 @@ TEST_F(OrbitCannonTest, ConvergenceEndsOnTheFirstBeamThenTheImpulseIsDrivenDown)
     EXPECT_FALSE(root);
 }
 
-TEST_F(OrbitCannonTest, AStrikeWhoseImpulseNeverReachesTheGroundStillEnds) {
+TEST_F(OrbitCannonTest, AStrikeThatCannotReachTheGroundStillEnds) {
     struct Case {
         const char* what;
         bool impulse;
+        std::vector<glm::vec3> beams;
         int aliveAfter, goneAfter;  // frames
     };
     const Case cases[] = {
-        {"the impulse falls into nothing and is removed after 5 s", true, 250, 300},
-        {"no impulse body at all", false, 0, 50},
+        {"the impulse falls into nothing and is removed after 5 s", true, {{0.5f, 0, 0}}, 250, 300},
+        {"no impulse body at all", false, {{0.5f, 0, 0}}, 0, 50},
+        {"neither beams nor an impulse body", false, {}, 0, 50},
     };
     for (const Case& c : cases) {
-        OrbitCannon* cannon = Cannon({0, 0, 0}, {{0.5f, 0, 0}}, c.impulse);
+        OrbitCannon* cannon = Cannon({0, 0, 0}, c.beams, c.impulse);
         Ref<GameObject> root(cannon->gameObject());
         Steps(c.aliveAfter);
         EXPECT_TRUE(root) << c.what;
