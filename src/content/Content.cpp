@@ -8,6 +8,7 @@
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/TestRange.h"
 #include "content/templates/BombTemplates.h"
+#include "content/templates/LaserTemplates.h"
 #include "content/templates/NuclearTemplates.h"
 #include "content/templates/WarheadTemplates.h"
 #include "content/ui/Screens.h"
@@ -37,6 +38,7 @@ void RegisterAll() {
     RegisterWarheadTemplates();
     RegisterBombTemplates();
     RegisterNuclearTemplates();
+    RegisterLaserTemplates();
     RegisterMenuScene();
     RegisterSegmentSmoke();
     RegisterTestRange();
