@@ -9,6 +9,7 @@
 #include "content/scenes/TestRange.h"
 #include "content/templates/BombTemplates.h"
 #include "content/templates/NuclearTemplates.h"
+#include "content/templates/RainTemplates.h"
 #include "content/templates/WarheadTemplates.h"
 #include "content/ui/Screens.h"
 #include "frame/GameData.h"
@@ -37,6 +38,7 @@ void RegisterAll() {
     RegisterWarheadTemplates();
     RegisterBombTemplates();
     RegisterNuclearTemplates();
+    RegisterRainTemplates();
     RegisterMenuScene();
     RegisterSegmentSmoke();
     RegisterTestRange();
