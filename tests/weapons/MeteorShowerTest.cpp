@@ -1,5 +1,5 @@
-// The meteor shower: firing it from the shop's weapon, the launch sequence and its sounds,
-// the flight of the meteors, and the asset removing itself.
+// The meteor shower: firing it from the shop's weapon, the strike and the trail it leaves, the
+// launch sequence and its sounds, the flight of the meteors, and the asset removing itself.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "explosions/ExplosionSimpleCtrl.h"
 #include "frame/AudioCtrl.h"
 #include "frame/GameData.h"
@@ -128,6 +129,13 @@ TEST_F(MeteorShowerTest, TheShopsMeteorShowerFiresAndSpendsItsCharge) {
     const glm::vec3 blast = All<ExplosionSimpleCtrl>()[0]->transform()->position();
     EXPECT_LT(glm::length(glm::vec2(blast.x, blast.z) - glm::vec2(AimPoint().x, AimPoint().z)),
               showers[0]->radiusMax + 3.0f);
+    // The smoke behind the struck meteor stays in the sky for a while.
+    Steps(10);
+    int looseTrails = 0;
+    for (const auto& o : world().objects())
+        looseTrails += o->name() == "SmokeTrail" && !o->transform()->parent() && o->GetComponent<ParticleSystem>() &&
+                       o->GetComponent<ParticleSystem>()->particleCount() > 0;
+    EXPECT_GE(looseTrails, 1);
 }
 
 TEST_F(MeteorShowerTest, ThirtyMeteorsOneEveryPointFourSecondsWithASoundOnEveryFifth) {

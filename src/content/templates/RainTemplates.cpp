@@ -19,7 +19,7 @@
 
 namespace {
 constexpr int kLayerBombs = 15;        // the falling bombs' layer: meteors meet what bombs meet
-constexpr float kMeteorRadius = 1.4f;  // world units
+constexpr float kMeteorRadius = 1.8f;  // world units
 
 // Bumps over the unit sphere, about -1..1, the same for the same direction (the sphere's seam
 // vertices stay together).
@@ -69,11 +69,11 @@ ParticleSystem* Trail(GameObject& root, const char* name) {
 void BuildTrails(GameObject& root) {
     using namespace ParticleLooks;
     ParticleSystem* fire = Trail(root, "FireTrail");
-    fire->main.maxParticles = 200;
-    fire->main.startLifetime = MinMaxCurve::Between(0.35f, 0.7f);
+    fire->main.maxParticles = 300;
+    fire->main.startLifetime = MinMaxCurve::Between(0.4f, 0.8f);
     fire->main.startSpeed = MinMaxCurve::Between(0.0f, 1.0f);
-    fire->main.startSize = MinMaxCurve::Between(2.2f, 3.4f);
-    fire->emission.rateOverTime = 70.0f;
+    fire->main.startSize = MinMaxCurve::Between(2.6f, 4.0f);
+    fire->emission.rateOverTime = 120.0f;
     fire->colorOverLifetime.enabled = true;
     fire->colorOverLifetime.color =
         Gradient({{{1.0f, 0.9f, 0.6f}, 0.0f}, {{1.0f, 0.45f, 0.1f}, 0.4f}, {{0.45f, 0.1f, 0.03f}, 1.0f}},
@@ -104,8 +104,8 @@ void BuildTrails(GameObject& root) {
     glow->main.maxParticles = 20;
     glow->main.startLifetime = 0.2f;
     glow->main.startSpeed = 0.0f;
-    glow->main.startSize = MinMaxCurve::Between(kMeteorRadius * 4.0f, kMeteorRadius * 5.0f);
-    glow->main.startColor = glm::vec4(1.0f, 0.7f, 0.35f, 0.8f);
+    glow->main.startSize = MinMaxCurve::Between(kMeteorRadius * 3.0f, kMeteorRadius * 3.6f);
+    glow->main.startColor = glm::vec4(1.0f, 0.5f, 0.15f, 0.5f);
     glow->emission.rateOverTime = 40.0f;
     glow->shape.enabled = false;
     glow->renderer.material = Glow();
@@ -120,7 +120,7 @@ void RegisterMeteor() {
         static const MaterialPtr hot = [] {
             MaterialPtr m = Material::Create("Standard");
             m->SetFloat("_Glossiness", 0.1f);
-            m->SetColor("_EmissionColor", {0.55f, 0.2f, 0.05f, 1.0f});
+            m->SetColor("_EmissionColor", {0.35f, 0.12f, 0.03f, 1.0f});
             return m;
         }();
         root.SetLayer(kLayerBombs);
