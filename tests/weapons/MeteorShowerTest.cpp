@@ -187,4 +187,32 @@ TEST_F(MeteorShowerTest, MeteorsFlyParallelFromTheLeftOfTheViewIntoTheCircle) {
     }
 }
 
+TEST_F(MeteorShowerTest, AMeteorThatMeetsNothingIsRemovedBeyondTheMap) {
+    GameObject* meteor = Instantiate(*Templates::Find("Meteor"), {0, 40, 0}, Math::identity);
+    meteor->GetComponent<Rigidbody>()->SetVelocity({0, 10, 49});  // up and away over the edge
+    Ref<GameObject> alive(meteor);
+    Steps(5 * 50);
+    EXPECT_TRUE(alive) << "still over the city's surroundings";
+    Steps(10 * 50);
+    EXPECT_FALSE(alive);
+}
+
+TEST_F(MeteorShowerTest, ASpawnerOnTheAimPointStillSendsItsMeteorsOnTheirWay) {
+    // Its ground point then lies on the spawn plane: there is no path from one to the other,
+    // and a meteor left without a direction would hang in the air for ever.
+    GameObject* asset = Instantiate(*Templates::Find("MeteorRain"), AimPoint(), Math::identity);
+    auto* shower = asset->GetComponent<MeteorShowerCtrl>();
+    shower->meteorAsset = TemplateRef("test.meteor");
+    shower->radiusMax = 0.0f;
+    shower->bombLimit = 2;
+    shower->spawnerTfm->SetLocalPosition({0, 0, 0});
+    Steps(30);
+    const std::vector<ProjectileCtrl*> meteors = All<ProjectileCtrl>();
+    ASSERT_EQ(meteors.size(), 2u);
+    for (ProjectileCtrl* m : meteors) {
+        EXPECT_TRUE(Math::IsFinite(m->transform()->position()));
+        EXPECT_GE(glm::length(m->rgd->velocity()), 20.0f);
+    }
+}
+
 }  // namespace

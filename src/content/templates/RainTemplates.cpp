@@ -5,6 +5,7 @@
 #include "content/art/MeshBuilder.h"
 #include "content/effects/ParticleLooks.h"
 #include "content/effects/TrailRelease.h"
+#include "content/props/OutOfAreaRemover.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
 #include "engine/physics/Rigidbody.h"
@@ -136,6 +137,8 @@ void RegisterMeteor() {
         projectile->rgd = body;
         projectile->warheadAsset = TemplateRef("ExplosionMedium");
         projectile->airTrgType = Enums::AirTrg::Projectile;
+        // One that meets nothing (aimed past the edge of the map) would otherwise fly on for ever.
+        root.AddComponent<OutOfAreaRemover>()->bodies = {body};
         BuildTrails(root);
     });
 }
