@@ -10,6 +10,7 @@
 #include "content/templates/BombTemplates.h"
 #include "content/templates/LaserTemplates.h"
 #include "content/templates/NuclearTemplates.h"
+#include "content/templates/RainTemplates.h"
 #include "content/templates/WarheadTemplates.h"
 #include "content/ui/Screens.h"
 #include "frame/GameData.h"
@@ -39,6 +40,7 @@ void RegisterAll() {
     RegisterBombTemplates();
     RegisterNuclearTemplates();
     RegisterLaserTemplates();
+    RegisterRainTemplates();
     RegisterMenuScene();
     RegisterSegmentSmoke();
     RegisterTestRange();
