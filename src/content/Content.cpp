@@ -7,6 +7,7 @@
 #include "content/effects/SegmentSmoke.h"
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/TestRange.h"
+#include "content/templates/AntimatterTemplates.h"
 #include "content/templates/BombTemplates.h"
 #include "content/templates/NuclearTemplates.h"
 #include "content/templates/WarheadTemplates.h"
@@ -37,6 +38,7 @@ void RegisterAll() {
     RegisterWarheadTemplates();
     RegisterBombTemplates();
     RegisterNuclearTemplates();
+    RegisterAntimatterTemplates();
     RegisterMenuScene();
     RegisterSegmentSmoke();
     RegisterTestRange();
