@@ -117,8 +117,8 @@ void BuildBomb(GameObject& root) {
     fx->psWindSphereUpTfm = up->transform()->parent();
     fx->psWindSphereDownTfm = down->transform()->parent();
     fx->psWindGroundTfm = ground->transform()->parent();
-    fx->psWindSphereDownTfm->gameObject()->SetActive(false);
-    fx->psWindGroundTfm->gameObject()->SetActive(false);
+    down->gameObject()->SetActive(false);  // shown by the timeline when it plays them
+    ground->gameObject()->SetActive(false);
     // The timeline lets these fade out through the first alpha key of its gradient.
     ground->colorOverLifetime.color = Fade({1, 1, 1}, {1, 1, 1}, {0.9f, 0.9f, 0.0f});
 
