@@ -57,8 +57,8 @@ ParticleSystem* Wind(Transform* parent, const char* name, float height, glm::vec
 MaterialPtr ShellMaterial() {
     static const MaterialPtr m = [] {
         MaterialPtr material = Material::Create("FX/Distortion");
-        material->SetColor({0.55f, 0.35f, 1.0f, 0.45f});
-        material->SetColor("_EmissionColor", {0.35f, 0.12f, 0.7f, 1.0f});
+        material->SetColor({0.6f, 0.45f, 1.0f, 0.3f});
+        material->SetColor("_EmissionColor", {0.12f, 0.04f, 0.3f, 1.0f});
         return material;
     }();
     return m;
