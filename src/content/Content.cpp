@@ -9,6 +9,7 @@
 #include "content/scenes/TestRange.h"
 #include "content/templates/AntimatterTemplates.h"
 #include "content/templates/BombTemplates.h"
+#include "content/templates/LaserTemplates.h"
 #include "content/templates/NuclearTemplates.h"
 #include "content/templates/WarheadTemplates.h"
 #include "content/ui/Screens.h"
@@ -38,6 +39,7 @@ void RegisterAll() {
     RegisterWarheadTemplates();
     RegisterBombTemplates();
     RegisterNuclearTemplates();
+    RegisterLaserTemplates();
     RegisterAntimatterTemplates();
     RegisterMenuScene();
     RegisterSegmentSmoke();

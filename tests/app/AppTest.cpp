@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "support/TempPath.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -37,8 +38,7 @@ TEST(OptionsTest, ParsesTheAutomationFlagsAndRefusesBadOnes) {
 class AppRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("rubble-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = TempPath("rubble-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         options.noRender = options.headless = true;

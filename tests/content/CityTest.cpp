@@ -20,6 +20,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/GameFixture.h"
+#include "support/TempPath.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Cities, CityTest, ::testing::Values("Bayport", "Ironval
 class CityLayoutTest : public ::testing::Test {
 protected:
     std::string Write(const std::string& layoutBuildings, const std::string& extra = "") {
-        const std::string path = (std::filesystem::temp_directory_path() / "rubble-city-layout-test.json").string();
+        const std::string path = TempPath("rubble-city-layout-test.json").string();
         std::ofstream(path) << R"({"name": "T", "camLim": {"xMin": -1, "xMax": 1, "zMin": -1, "zMax": 1}, "lockedAreas": [],
             "camStart": {"x": 0, "z": 0, "height": 80},
             "layout": {"terrain": {"size": 300}, "streets": [], "buildings": [)" + layoutBuildings + "]" + extra + "}}";
@@ -140,7 +141,7 @@ TEST_F(CityLayoutTest, BadFilesNameTheFileAndTheBuilding) {
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
     }
-    EXPECT_NE(Error(Write(house + ",")).find("rubble-city-layout-test.json"), std::string::npos);  // not JSON
+    EXPECT_NE(Error(Write(house + ",")).find(TempPath("rubble-city-layout-test.json").filename().string()), std::string::npos);  // not JSON
     EXPECT_EQ(Error(Write(house)), "");
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frame/GameData.h"
+#include "support/TempPath.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -27,8 +28,7 @@ void WriteJson(const fs::path& path, const json& value) {
 class DataFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("rubble-data-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = TempPath("rubble-data-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::copy(RUBBLE_DATA_DIR, dir, fs::copy_options::recursive);

@@ -12,13 +12,13 @@
 #include "content/sounds/SoundBank.h"
 #include "engine/World.h"
 #include "frame/GameData.h"
+#include "support/TempPath.h"
 
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("rubble-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = TempPath("rubble-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) + "-" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         Preferences::Open(dir_.string());
         std::string error;

@@ -8,6 +8,7 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Terrain.h"
@@ -104,6 +105,10 @@ GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& ground, gl
     f.scene->materialsVehicle = &data.materialsVehicle;
     f.scene->psSmokePrefab = TemplateRef("SegmentSmoke");
     f.scene->psCarFirePrefab = TemplateRef("CarFire");
+    // What burnt bodies end up painted with: soot, without a shine.
+    f.scene->burnoutMat = Material::Create("Standard");
+    f.scene->burnoutMat->SetColor({0.05f, 0.045f, 0.04f, 1.0f});
+    f.scene->burnoutMat->SetFloat("_Glossiness", 0.0f);
     f.scene->cameraMain = f.mainCamera;
     f.scene->cameraUI = f.uiCamera;
     f.scene->dirLightTfm = sunObject->transform();

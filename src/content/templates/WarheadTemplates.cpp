@@ -24,4 +24,5 @@ void RegisterWarheadTemplates() {
     RegisterSimple("ExplosionSmall", "small");
     RegisterSimple("ExplosionMedium", "medium");
     RegisterSimple("ExplosionLarge", "large");
+    RegisterSimple("ExplosionImpulse", "impulse");  // the orbital laser's ground blast
 }

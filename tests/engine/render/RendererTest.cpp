@@ -13,6 +13,7 @@
 #include "engine/render/Renderable.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
+#include "support/TempPath.h"
 
 namespace {
 MaterialPtr Flat(const char* shader, glm::vec4 color) {
@@ -98,7 +99,7 @@ TEST_F(RenderTest, CamerasRenderIntoTexturesAndCapturesAreReleasedWithTheirOwner
     capture.reset();
     EXPECT_EQ(RenderTexture::liveCount(), texturesBefore + 2);
 
-    const std::string file = (std::filesystem::temp_directory_path() / "rubble-screenshot.png").string();
+    const std::string file = TempPath("rubble-screenshot.png").string();
     ASSERT_TRUE(ScreenCapture::CaptureScreenshot(file));
     int w = 0, h = 0, channels = 0;
     stbi_uc* png = stbi_load(file.c_str(), &w, &h, &channels, 4);

@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/render/Shader.h"
+#include "support/TempPath.h"
 
 #ifndef RUBBLE_DATA_DIR
 #define RUBBLE_DATA_DIR "data"
@@ -39,7 +40,7 @@ TEST_F(RenderTest, AnUnknownShaderDrawsMagenta) {
 }
 
 TEST_F(RenderTest, BadShaderFilesAreReportedByFileAndLine) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "rubble-shader-test";
+    const std::filesystem::path folder = TempPath("rubble-shader-test");
     std::filesystem::remove_all(folder);
     std::filesystem::copy(RUBBLE_DATA_DIR "/shaders", folder);
     {

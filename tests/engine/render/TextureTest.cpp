@@ -10,6 +10,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "support/TempPath.h"
 
 TEST(TextureTest, PixelsAreAddressedFromTheTopLeftAndBlocksLandInPlace) {
     Texture t(4, 3);
@@ -31,18 +32,19 @@ TEST(TextureTest, PixelsAreAddressedFromTheTopLeftAndBlocksLandInPlace) {
 }
 
 TEST(TextureTest, PicturesLoadFromFilesAndBadFilesAreReported) {
-    const std::string file = (std::filesystem::temp_directory_path() / "rubble-texture.png").string();
+    const std::string file = TempPath("rubble-texture.png").string();
+    const std::string name = std::filesystem::path(file).filename().string();
     const uint8_t pixels[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
     ASSERT_TRUE(stbi_write_png(file.c_str(), 2, 2, 4, pixels, 8));
     const TexturePtr t = Texture::Load(file);
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->name, "rubble-texture.png");
+    EXPECT_EQ(t->name, name);
     EXPECT_EQ(t->GetPixel(1, 0), glm::vec4(0, 1, 0, 1));
     EXPECT_NEAR(t->GetPixel(1, 1).a, 128.0f / 255.0f, 1e-6f);
     std::filesystem::remove(file);
     LogCapture log;
     EXPECT_FALSE(Texture::Load(file));
-    EXPECT_TRUE(log.HasError("rubble-texture.png"));
+    EXPECT_TRUE(log.HasError(name));
 }
 
 TEST_F(RenderTest, EditedBlocksOfATextureShowInTheNextFrame) {
