@@ -112,6 +112,7 @@ TEST_F(AntimatterTest, GroundLowAndHighBurstsPlayTheirOwnWindsCraterAndSweep) {
     const Case cases[] = {
         {0.0f, 33.0f, true, true, 75.0f, 375, -80.0f},
         {10.0f, 30.931f, false, true, 79.828f, 379, 0.0f},
+        {29.0f, 27.0f, false, false, 0.0f, 0, 120.0f},  // a crater needs less than 29
         {40.0f, 27.0f, false, false, 0.0f, 0, 80.0f},
     };
     for (const Case& c : cases) {
