@@ -31,12 +31,12 @@ void AntimatterBombFX::SetUp() {
         return;
     }
 
-    if (meshRenSphereExternal) {
+    if (meshRenSphereExternal && meshRenSphereExternal->sharedMaterial()) {
         matInsSphereExternal = std::make_shared<Material>(*meshRenSphereExternal->sharedMaterial());
         matInsSphereExternal->SetFloat("_DistortionStrength", 3.0f);
         meshRenSphereExternal->SetMaterial(matInsSphereExternal);
     }
-    if (meshRenSphereInternal) {
+    if (meshRenSphereInternal && meshRenSphereInternal->sharedMaterial()) {
         matInsSphereInternal = std::make_shared<Material>(*meshRenSphereInternal->sharedMaterial());
         meshRenSphereInternal->SetMaterial(matInsSphereInternal);
     }
