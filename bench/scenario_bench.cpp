@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const char* kCities[] = {"Bayport", "Ironvale"};
-const char* kScenarios[] = {"standing", "triple", "tsar", "tsar-dense", "soak"};
+const char* kScenarios[] = {"standing", "triple", "tsar", "tsar-dense", "antimatter", "soak"};
 constexpr int kSoakSeconds = 600;
 constexpr int kSoakDumpEvery = 30;  // seconds
 
@@ -178,6 +178,8 @@ Run RunScenario(const std::string& scenario, const char* city, bool render) {
     if (scenario == "triple") return Play(scenario, city, OneShotScript("BombLarge3x", DensestPoint(Probe(city)), 15), render);
     if (scenario == "tsar") return Play(scenario, city, OneShotScript("BombTsar", Centre(Probe(city)), 25), render);
     if (scenario == "tsar-dense") return Play(scenario, city, OneShotScript("BombTsar", DensestPoint(Probe(city)), 25), render);
+    if (scenario == "antimatter")
+        return Play(scenario, city, OneShotScript("BombAntimatter", DensestPoint(Probe(city)), 25), render);
     return Play(scenario, city, SoakScript(Probe(city)), render);
 }
 
@@ -254,7 +256,7 @@ int main(int argc, char** argv) {
         }
     }
     if (scenarios.empty()) {
-        std::fprintf(stderr, "usage: scenario_bench standing|triple|tsar|tsar-dense|soak|all ... [--city NAME] [--render]\n");
+        std::fprintf(stderr, "usage: scenario_bench standing|triple|tsar|tsar-dense|antimatter|soak|all ... [--city NAME] [--render]\n");
         return 2;
     }
     if (cities.empty()) cities.assign(std::begin(kCities), std::end(kCities));

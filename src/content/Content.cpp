@@ -7,6 +7,7 @@
 #include "content/effects/SegmentSmoke.h"
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/TestRange.h"
+#include "content/templates/AntimatterTemplates.h"
 #include "content/templates/BombTemplates.h"
 #include "content/templates/LaserTemplates.h"
 #include "content/templates/NuclearTemplates.h"
@@ -41,6 +42,7 @@ void RegisterAll() {
     RegisterNuclearTemplates();
     RegisterLaserTemplates();
     RegisterRainTemplates();
+    RegisterAntimatterTemplates();
     RegisterMenuScene();
     RegisterSegmentSmoke();
     RegisterTestRange();
