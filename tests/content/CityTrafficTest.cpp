@@ -5,27 +5,18 @@
 
 #include <cmath>
 
-#include "content/Content.h"
 #include "content/city/CityBuilder.h"
 #include "content/city/CityLayout.h"
 #include "engine/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "frame/GameData.h"
-#include "support/GameFixture.h"
+#include "support/SceneFixture.h"
 #include "traffic/CarCtrl.h"
 
 namespace {
 
-class CityTrafficTest : public GameFixture, public ::testing::WithParamInterface<const char*> {
+class CityTrafficTest : public ContentFixture, public ::testing::WithParamInterface<const char*> {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            Content::RegisterAll();
-            registered = true;
-        }
-    }
     std::vector<CarCtrl*> Cars() {
         std::vector<CarCtrl*> cars;
         for (const auto& o : world().objects())
