@@ -5,12 +5,19 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "frame/Layers.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/TemplateLists.h"
 
-void CarCtrl::Awake() { body_ = GetComponent<Rigidbody>(); }
+void CarCtrl::Awake() {
+    body_ = GetComponent<Rigidbody>();
+    // Cars placed one after another look for the road on different steps.
+    static int placed = 0;
+    stepsToGroundCheck_ = placed++ % kGroundCheckSteps;
+}
 
 void CarCtrl::Start() {
     SceneGameCtrl* scene = SceneGameCtrl::Ins();
@@ -35,6 +42,19 @@ void CarCtrl::FixedUpdate() {
     const glm::vec3 step = velocity * Time::fixedDeltaTime();
     body_->SetPosition(body_->position() + step);
     travelled += glm::length(step);
+    if (--stepsToGroundCheck_ > 0) return;
+    stepsToGroundCheck_ = kGroundCheckSteps;
+    // The road within half a metre under the wheels, or none: a crater, the edge of the land.
+    if (!Physics::Raycast(body_->position() + glm::vec3(0.0f, 1.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 1.5f,
+                          LayersBitshift::ground, QueryTriggerInteraction::Ignore))
+        LeaveOverEdge();
+}
+
+void CarCtrl::LeaveOverEdge() {
+    Rigidbody* body = body_.get();
+    body->SetIsKinematic(false);
+    body->SetVelocity(velocity);
+    Destroy(this);
 }
 
 void CarCtrl::OnDestroy() {

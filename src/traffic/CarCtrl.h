@@ -2,8 +2,9 @@
 // city's car colours. While the car is in traffic its body is kinematic (it costs nothing
 // against the ground and the buildings) and this component carries it along at its driving
 // velocity every physics step; what stops, starts and turns the car is its front trigger's
-// CarTrigger. When the car is hit, the damage component removes this component: the front
-// trigger goes with it and the body, set free, is thrown as a wreck.
+// CarTrigger. Now and then it looks for the road under its wheels: a car that drives over a
+// crater's edge is set free and falls in. When the car is hit, the damage component removes
+// this component: the front trigger goes with it and the body, set free, is thrown as a wreck.
 #pragma once
 
 #include <vector>
@@ -33,6 +34,11 @@ public:
     // Whether the car still drives itself: its body has not been set free.
     bool inTraffic() const;
 
+    static constexpr int kGroundCheckSteps = 8;  // driving steps between looks for the road
+
 private:
+    void LeaveOverEdge();
+
     Ref<Rigidbody> body_;
+    int stepsToGroundCheck_ = 0;
 };

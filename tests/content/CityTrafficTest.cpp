@@ -31,8 +31,9 @@ std::string Misplaced(const CityLayout& city, glm::vec2 p, glm::vec2 h) {
     for (const CityLayout::Street& s : city.streets) {
         const bool alongX = std::abs(s.from.y - s.to.y) < 0.01f;
         const float along = alongX ? p.x : p.y, across = alongX ? p.y - s.from.y : p.x - s.from.x;
-        const float lo = alongX ? std::min(s.from.x, s.to.x) : std::min(s.from.y, s.to.y);
-        const float hi = alongX ? std::max(s.from.x, s.to.x) : std::max(s.from.y, s.to.y);
+        // The asphalt reaches half the width past each end, into a corner.
+        const float lo = (alongX ? std::min(s.from.x, s.to.x) : std::min(s.from.y, s.to.y)) - s.width * 0.5f;
+        const float hi = (alongX ? std::max(s.from.x, s.to.x) : std::max(s.from.y, s.to.y)) + s.width * 0.5f;
         if (along < lo || along > hi || std::abs(across) > s.width * 0.5f - 0.9f) continue;
         const float heading = alongX ? h.x : h.y;
         if (std::abs(heading) < 0.5f) return "";  // crossing it: turning back or at a crossing

@@ -127,7 +127,7 @@ TEST_F(RoadTrafficTest, AtAnIntersectionCarsGoStraightOnOrTurnOntoTheRightHandLa
 
 TEST_F(RoadTrafficTest, AtADeadEndACarTurnsBackOntoTheOtherLaneBeforeTheStreetEnds) {
     for (float width : {11.0f, 15.0f}) {
-        const float z = width * 20.0f;  // the two streets well apart
+        const float z = width * 6.0f - 20.0f;  // the two streets well apart
         Streets({{{-100, z}, {60, z}, width}});
         CarTrigger* car = Car({30, z - width * 0.25f}, {1, 0});
         float furthest = 0.0f;
@@ -167,7 +167,7 @@ TEST_F(RoadTrafficTest, ACarThatLeavesTrafficReleasesWhatWaitsOnIt) {
     } cases[] = {{"the car queued behind an admitted car", true}, {"the car stopped behind it", false}};
     for (const Case& c : cases) {
         if (c.atCrossing) Streets(plus);
-        const float z = c.atCrossing ? -2.75f : 300.0f;
+        const float z = c.atCrossing ? -2.75f : 100.0f;
         CarTrigger* first = Car({-12, z}, {1, 0}, c.atCrossing ? 8.0f : -3.0f);
         CarTrigger* second = Car({-20, z}, {1, 0});
         const Ref<GameObject> wreck = first->carRgd->gameObject();
@@ -181,12 +181,28 @@ TEST_F(RoadTrafficTest, ACarThatLeavesTrafficReleasesWhatWaitsOnIt) {
         Steps(60);
         ASSERT_TRUE(Stopped(second)) << c.what << " waits while the other stands";
         Hit(first);
+        Rigidbody* thrown = wreck->GetComponent<Rigidbody>();
+        thrown->SetPosition(thrown->position() + glm::vec3(0, 0, 30));  // clear of the lane
         Steps(60);
         EXPECT_FALSE(Stopped(second)) << c.what;
         Destroy(wreck.get());
         Destroy(second->carRgd->gameObject());
         Steps(1);
     }
+}
+
+TEST_F(RoadTrafficTest, ACarThatFindsNoRoadUnderItLeavesTrafficAndFalls) {
+    CarTrigger* onRoad = Car({20, 120}, {0, 1});
+    CarTrigger* overEdge = Car({0, 120}, {0, 1});  // the land ends at z = 150
+    const Ref<Rigidbody> body = overEdge->carRgd;
+    Steps(150);
+    EXPECT_TRUE(onRoad->carRgd->isKinematic()) << "still on the road until the edge";
+    Steps(60);  // 3.6 m past the edge
+    ASSERT_TRUE(body);
+    EXPECT_FALSE(body->isKinematic()) << "out of traffic within a few steps of the edge";
+    EXPECT_EQ(body->GetComponent<CarCtrl>(), nullptr);
+    Steps(50);
+    EXPECT_LT(body->position().y, -1.0f);
 }
 
 TEST_F(RoadTrafficTest, AnEntryThatAllowsNoDirectionLogsAndLetsTheCarGoStraightOn) {

@@ -40,7 +40,7 @@ struct RoadPlan {
 };
 
 // The metres of lane per car the city starts with.
-inline constexpr float kLaneMetresPerCar = 250.0f;
+inline constexpr float kLaneMetresPerCar = 200.0f;
 
 RoadPlan PlanRoadTraffic(const std::vector<CityLayout::Street>& streets, float laneMetresPerCar = kLaneMetresPerCar);
 // Puts the plan's zones and cars into the running world on ground at `groundY`, and sets the

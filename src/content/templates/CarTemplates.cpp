@@ -98,9 +98,9 @@ void BuildCarFire(GameObject& root) {
     fire->main.duration = 2.0f;
     fire->main.maxParticles = 60;
     fire->main.simulationSpace = ParticleSystemSimulationSpace::World;
-    fire->main.startLifetime = MinMaxCurve::Between(0.5f, 0.9f);
+    fire->main.startLifetime = MinMaxCurve::Between(0.6f, 1.1f);
     fire->main.startSpeed = MinMaxCurve::Between(0.0f, 0.3f);
-    fire->main.startSize = MinMaxCurve::Between(0.9f, 1.6f);
+    fire->main.startSize = MinMaxCurve::Between(1.5f, 2.6f);
     fire->main.startRotation = MinMaxCurve::Between(0.0f, 360.0f);
     fire->main.startColor = glm::vec4(1.0f, 0.62f, 0.25f, 1.0f);
     fire->main.gravityModifier = -0.08f;
@@ -129,10 +129,10 @@ void BuildCarFire(GameObject& root) {
     smoke->main.simulationSpace = ParticleSystemSimulationSpace::World;
     smoke->main.startLifetime = MinMaxCurve::Between(3.0f, 4.5f);
     smoke->main.startSpeed = MinMaxCurve::Between(1.5f, 2.5f);
-    smoke->main.startSize = MinMaxCurve::Between(1.2f, 2.0f);
+    smoke->main.startSize = MinMaxCurve::Between(1.8f, 2.8f);
     smoke->main.startRotation = MinMaxCurve::Between(0.0f, 360.0f);
     smoke->main.startColor = glm::vec4(0.16f, 0.15f, 0.14f, 0.8f);
-    smoke->emission.rateOverTime = 8.0f;
+    smoke->emission.rateOverTime = 10.0f;
     smoke->shape.shapeType = ParticleSystemShapeType::Cone;
     smoke->shape.angle = 12.0f;
     smoke->shape.radius = 0.6f;
