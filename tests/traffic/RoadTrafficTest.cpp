@@ -229,6 +229,18 @@ TEST_F(RoadTrafficTest, ATurnComesAtTheFirstMeasurementBeyondTheOneTwoFramesEarl
     EXPECT_NEAR(At(car).x, -10.0f, 1e-4f);
 }
 
+TEST_F(RoadTrafficTest, ADelayZoneHoldsACarForOneAndAHalfSeconds) {
+    GameObject* zone = GameObject::Create("Delay");
+    auto* delay = zone->AddComponent<RoadCarDelay>();
+    CarTrigger* car = Car({0, 50}, {1, 0});
+    Steps(1);
+    delay->OnTriggerEnter(car->GetComponent<BoxCollider>());
+    Steps(73);
+    EXPECT_TRUE(Stopped(car));
+    Steps(3);
+    EXPECT_LT(glm::distance(car->velocity(), glm::vec3(8, 0, 0)), 1e-4f);
+}
+
 TEST_F(RoadTrafficTest, ABoosterSquaresTheVelocityToTheRoadAxisAtTheCarsSpeed) {
     struct Case {
         glm::vec3 in, out;
