@@ -4,11 +4,13 @@
 #include "content/art/UiArt.h"
 #include "content/automation/GameAutomation.h"
 #include "content/city/CityBuilder.h"
+#include "content/city/RoadTraffic.h"
 #include "content/effects/SegmentSmoke.h"
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/TestRange.h"
 #include "content/templates/AntimatterTemplates.h"
 #include "content/templates/BombTemplates.h"
+#include "content/templates/CarTemplates.h"
 #include "content/templates/LaserTemplates.h"
 #include "content/templates/NuclearTemplates.h"
 #include "content/templates/RainTemplates.h"
@@ -43,10 +45,12 @@ void RegisterAll() {
     RegisterLaserTemplates();
     RegisterRainTemplates();
     RegisterAntimatterTemplates();
+    RegisterCarTemplates();
     RegisterMenuScene();
     RegisterSegmentSmoke();
     RegisterTestRange();
     RegisterCityScenes();
     RegisterGameAutomation();
+    RegisterTrafficState();
 }
 }  // namespace Content

@@ -12,6 +12,7 @@
 #include "content/buildings/BuildingArt.h"
 #include "content/buildings/CityDirectory.h"
 #include "content/buildings/Props.h"
+#include "content/city/RoadTraffic.h"
 #include "engine/DataFile.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -234,6 +235,7 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
         BuildProp(*prop, p.kind, seed++);
         prop->SetActive(true);
     }
+    PlaceRoadTraffic(PlanRoadTraffic(city.streets), city.groundY);
     return built;
 }
 
