@@ -22,8 +22,14 @@ public:
     glm::vec3 center{0.0f};       // where the explosion was set up; the sphere does not follow the object
     int layerPhysic = 0;          // overlap mask of the nuclear and antimatter explosions
 
+    // Explosions set off since the program started, for the state dump and its scripts.
+    static inline int setOffCount = 0;
+
     // The first frame runs the set-up; every physics step runs the tick.
-    void Start() override { SetUp(); }
+    void Start() override {
+        ++setOffCount;
+        SetUp();
+    }
     void FixedUpdate() override { PhysicsTick(); }
 
     // Takes the sphere's radius, force and life from content tunables.

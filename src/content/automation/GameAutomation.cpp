@@ -121,6 +121,7 @@ void WriteState(nlohmann::json& state) {
     for (const auto& object : World::Current().objects())
         if (object->activeInHierarchy() && object->GetComponent<ExplosionBase>()) ++explosions;
     state["explosions"] = explosions;
+    state["explosionsSetOff"] = ExplosionBase::setOffCount;
     state["nuclearAlive"] = ExplosionNuclearCtrl::isAlive;
     state["difficulty"] = std::string(Enums::Name(Settings::difficulLevel));
     BaseScene* ui = BaseScene::Ins.get();
