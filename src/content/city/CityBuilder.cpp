@@ -1,6 +1,7 @@
 #include "content/city/CityBuilder.h"
 
 #include "content/props/GroundDecals.h"
+#include "content/props/TreesAndTurbines.h"
 #include "engine/render/Terrain.h"
 
 #include <algorithm>
@@ -234,6 +235,14 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
         BuildProp(*prop, p.kind, seed++);
         prop->SetActive(true);
     }
+    for (size_t i = 0; i < city.trees.size(); ++i)
+        BuildTree({city.trees[i].x, built.frame.GroundHeight(city.trees[i].x, city.trees[i].y), city.trees[i].y},
+                  static_cast<uint32_t>(i));
+    for (glm::vec2 p : city.windTurbines) BuildWindGenerator({p.x, built.frame.GroundHeight(p.x, p.y), p.y});
+    // What sinks into the sea or falls off the world is removed.
+    const float half = city.terrainSize * 0.5f;
+    if (city.hasSea) BuildDebrisCatcher({-half, -city.seaDepth - 4.0f, city.shoreZ + 3.0f}, {half, -city.seaDepth + 1.0f, half});
+    BuildDebrisCatcher({-half - 200.0f, -90.0f, -half - 200.0f}, {half + 200.0f, -60.0f, half + 200.0f});
     return built;
 }
 
