@@ -5,6 +5,7 @@
 #include "content/automation/GameAutomation.h"
 #include "content/city/CityBuilder.h"
 #include "content/effects/SegmentSmoke.h"
+#include "content/props/TreesAndTurbines.h"
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/TestRange.h"
 #include "content/templates/AntimatterTemplates.h"
@@ -48,5 +49,6 @@ void RegisterAll() {
     RegisterTestRange();
     RegisterCityScenes();
     RegisterGameAutomation();
+    RegisterGreeneryState();
 }
 }  // namespace Content

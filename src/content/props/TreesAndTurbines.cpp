@@ -8,6 +8,7 @@
 #include "damage/DamageTree.h"
 #include "damage/DebrisCatcher.h"
 #include "damage/WindGenerator.h"
+#include "engine/Automation.h"
 #include "engine/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -108,6 +109,7 @@ GameObject* BuildTree(glm::vec3 foot, uint32_t seed) {
     tree->rgdBody = body;
     tree->joint = joint;
     root->SetActive(true);
+    if (Greenery* city = Greenery::Ins.get()) city->trees.push_back(tree);
     return root;
 }
 
@@ -116,9 +118,16 @@ GameObject* BuildWindGenerator(glm::vec3 foot) {
     static const MaterialPtr white = Metal(Rgb(0.9f, 0.91f, 0.9f));
     static const MaterialPtr grey = Metal(Rgb(0.62f, 0.64f, 0.66f));
     static const MeshPtr blade = [] {
-        MeshBuilder b;  // a blade along +y from the hub, wide at the root, thin at the tip
-        b.Quad({-0.5f, 0, 0}, {0.5f, 0, 0}, {0.12f, 1, 0}, {-0.12f, 1, 0});
-        b.Quad({0.5f, 0, 0}, {-0.5f, 0, 0}, {-0.12f, 1, 0}, {0.12f, 1, 0});
+        // A blade along +y from the hub: wide and thick at the root, narrow at the tip, so that
+        // it shows from the side as well as from the front.
+        MeshBuilder b;
+        const glm::vec3 r[4] = {{-0.5f, 0, -0.12f}, {0.5f, 0, -0.12f}, {0.5f, 0, 0.12f}, {-0.5f, 0, 0.12f}};
+        const glm::vec3 t[4] = {{-0.12f, 1, -0.04f}, {0.12f, 1, -0.04f}, {0.12f, 1, 0.04f}, {-0.12f, 1, 0.04f}};
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4;
+            b.Quad(r[j], r[i], t[i], t[j]);
+        }
+        b.Quad(t[3], t[2], t[1], t[0]);
         return b.Build("TurbineBlade");
     }();
 
@@ -174,6 +183,7 @@ GameObject* BuildWindGenerator(glm::vec3 foot) {
         generator->wingsJoint.push_back(joint);
     }
     root->SetActive(true);
+    if (Greenery* city = Greenery::Ins.get()) city->turbines.push_back(generator);
     return root;
 }
 
@@ -187,4 +197,22 @@ GameObject* BuildDebrisCatcher(glm::vec3 min, glm::vec3 max) {
     o->AddComponent<DebrisCatcher>();
     o->SetActive(true);
     return o;
+}
+
+void RegisterGreeneryState() {
+    // trees.{total,standing,cut,removed}; windGenerators.{total,turning,broken,removed}.
+    StateKeys::Register("greenery", [](nlohmann::json& state) {
+        int trees = 0, standing = 0, cut = 0, turbines = 0, turning = 0, broken = 0;
+        if (Greenery* city = Greenery::Ins.get()) {
+            trees = static_cast<int>(city->trees.size());
+            for (const Ref<DamageTree>& t : city->trees)
+                if (DamageTree* tree = t.get(); tree && !tree->isDestroyed111) ++(tree->isCutted ? cut : standing);
+            turbines = static_cast<int>(city->turbines.size());
+            for (const Ref<WindGenerator>& g : city->turbines)
+                if (WindGenerator* turbine = g.get()) ++(turbine->isWingsBreaked ? broken : turning);
+        }
+        state["trees"] = {{"total", trees}, {"standing", standing}, {"cut", cut}, {"removed", trees - standing - cut}};
+        state["windGenerators"] = {
+            {"total", turbines}, {"turning", turning}, {"broken", broken}, {"removed", turbines - turning - broken}};
+    });
 }

@@ -4,10 +4,27 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+class DamageTree;
 class GameObject;
+class WindGenerator;
+
+// The trees and turbines of the city on screen, for the state dump ("trees", "windGenerators").
+class Greenery : public Component {
+public:
+    static inline Ref<Greenery> Ins;
+    std::vector<Ref<DamageTree>> trees;
+    std::vector<Ref<WindGenerator>> turbines;
+
+    void Awake() override { Ins = this; }
+};
+void RegisterGreeneryState();
 
 // A tree with its foot at `foot`; `seed` picks its size and shade.
 GameObject* BuildTree(glm::vec3 foot, uint32_t seed);
