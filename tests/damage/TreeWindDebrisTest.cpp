@@ -155,6 +155,20 @@ TEST_F(WindTest, TheRotorTurnsAndKeepsItsBladesUntilABlastTearsOneOff) {
     EXPECT_TRUE(g->rotorCollider->enabled());
 }
 
+TEST_F(WindTest, AMastWornAwayBringsDownTheRotorAndItsBlades) {
+    WindGenerator* g = BuildWindGenerator({0, 0, 0})->GetComponent<WindGenerator>();
+    Steps(1);
+    HealthCtrl* mast = g->transform()->Find("Mast")->gameObject()->GetComponent<HealthCtrl>();
+    ASSERT_NE(mast, nullptr);
+    for (int i = 0; i < 10 && !mast->isDestroyed111; ++i) mast->OnOverlapSphere(2000, {0, 1, -4}, 20, 1.0f, false);
+    EXPECT_TRUE(mast->isDestroyed111);
+    EXPECT_TRUE(g->isWingsBreaked);
+    const float hub = g->rotorCollider->transform()->position().y;
+    Steps(60);
+    EXPECT_FALSE(g->rotorJoint);
+    EXPECT_LT(g->rotorCollider->transform()->position().y, hub - 3.0f) << "the rotor falls";
+}
+
 TEST_F(WindTest, ASecondBrokenBladeChangesNothing) {
     WindGenerator* g = BuildWindGenerator({0, 0, 0})->GetComponent<WindGenerator>();
     Steps(1);

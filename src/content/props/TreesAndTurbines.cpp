@@ -4,9 +4,11 @@
 
 #include "content/art/MeshBuilder.h"
 #include "content/buildings/BuildingArt.h"
+#include "content/buildings/BuildingGenerator.h"
 #include "content/props/CrateReceiver.h"
 #include "damage/DamageTree.h"
 #include "damage/DebrisCatcher.h"
+#include "damage/HealthStaticObj.h"
 #include "damage/WindGenerator.h"
 #include "engine/Automation.h"
 #include "engine/GameObject.h"
@@ -30,6 +32,16 @@ constexpr float kBladeBreakTorque = 250000.0f;  // N·m, a horizontal blade's we
 constexpr float kRotorSpeed = 50.0f;         // degrees per second
 
 glm::vec4 Rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
+
+class TurbineTower : public HealthStaticObj {
+public:
+    Ref<WindGenerator> generator;
+    void DestroySection111() override {
+        if (isDestroyed111) return;
+        if (WindGenerator* g = generator.get()) g->BreakAllWings();
+        HealthStaticObj::DestroySection111();
+    }
+};
 
 GameObject* Visual(const char* name, GameObject& parent, const MeshPtr& mesh, const MaterialPtr& material,
                    glm::vec3 position, glm::vec3 scale) {
@@ -136,12 +148,20 @@ GameObject* BuildWindGenerator(glm::vec3 foot) {
     root->transform()->SetPosition(foot);
     // First on the root, so that it turns the turbine before any body or joint of it is built.
     auto* generator = root->AddComponent<WindGenerator>();
-    GameObject* tower = Visual("Tower", *root, Tank(), white, {0, -2.0f, 0}, {1.6f, kTowerHeight + 2.0f, 1.6f});
-    tower->SetLayer(LayersInt::ground);
-    auto* towerBox = tower->AddComponent<BoxCollider>();  // the shape of a unit cylinder standing on y = 0
-    towerBox->SetCenter({0, 0.5f, 0});
-    towerBox->SetSize({0.8f, 1.0f, 0.8f});
-    Visual("Nacelle", *root, Box(), white, {0, kTowerHeight + 0.9f, 0.6f}, {1.8f, 1.9f, 5.6f});
+    // The mast (tower and nacelle) wears down under blasts like a fixed prop; when it goes, the
+    // rotor and the blades come down.
+    GameObject* mast = GameObject::Create("Mast", root->transform());
+    Visual("Tower", *mast, Tank(), white, {0, -2.0f, 0}, {1.6f, kTowerHeight + 2.0f, 1.6f});
+    Visual("Nacelle", *mast, Box(), white, {0, kTowerHeight + 0.9f, 0.6f}, {1.8f, 1.9f, 5.6f});
+    auto* towerBox = mast->AddComponent<BoxCollider>();
+    towerBox->SetCenter({0, kTowerHeight * 0.5f - 1.0f, 0});
+    towerBox->SetSize({1.3f, kTowerHeight + 2.0f, 1.3f});
+    auto* nacelleBox = mast->AddComponent<BoxCollider>();
+    nacelleBox->SetCenter({0, kTowerHeight + 0.9f, 0.6f});
+    nacelleBox->SetSize({1.8f, 1.9f, 5.6f});
+    auto* tower = mast->AddComponent<TurbineTower>();
+    tower->health = SegmentHealth::prop;
+    tower->generator = generator;
 
     // The rotor turns about the turbine's forward axis, driven by its hinge's motor.
     GameObject* rotor = GameObject::Create("Rotor", root->transform());
