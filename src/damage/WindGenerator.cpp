@@ -28,7 +28,3 @@ void WindGenerator::BreakAllWings() {
         Destroy(j);
     }
 }
-
-void WindGenWing::OnJointBreak(float) {
-    if (WindGenerator* main = windGenMain.get()) main->BreakAllWings();
-}

@@ -1,7 +1,7 @@
-// WindGenerator and WindGenWing: a wind turbine whose rotor turns on a hinge and carries its
-// blades on hinges of their own. When one blade's joint breaks, every blade comes off and the
-// rotor drops with its collider on. All turbines of a run face one wind direction, drawn once
-// by the first turbine created.
+// WindGenerator: a wind turbine whose rotor turns on a hinge and carries its blades on hinges
+// of their own (each with a WindGenWing). When one blade's joint breaks, every blade comes off
+// and the rotor drops with its collider on. All turbines of a run face one wind direction,
+// drawn once by the first turbine created.
 #pragma once
 
 #include <vector>
@@ -26,11 +26,4 @@ public:
 
     void Awake() override;
     void BreakAllWings();
-};
-
-class WindGenWing : public Component {
-public:
-    Ref<WindGenerator> windGenMain;
-
-    void OnJointBreak(float breakForce) override;
 };

@@ -4,7 +4,7 @@
 
 #include "content/props/TreesAndTurbines.h"
 #include "damage/DamageTree.h"
-#include "damage/WindGenerator.h"
+#include "damage/WindGenWing.h"
 #include "engine/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"

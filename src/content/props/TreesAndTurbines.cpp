@@ -9,7 +9,7 @@
 #include "damage/DamageTree.h"
 #include "damage/DebrisCatcher.h"
 #include "damage/HealthStaticObj.h"
-#include "damage/WindGenerator.h"
+#include "damage/WindGenWing.h"
 #include "engine/Automation.h"
 #include "engine/GameObject.h"
 #include "engine/physics/BoxCollider.h"
