@@ -6,6 +6,7 @@
 #include "content/city/CityBuilder.h"
 #include "content/city/RoadTraffic.h"
 #include "content/effects/SegmentSmoke.h"
+#include "content/props/TreesAndTurbines.h"
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/TestRange.h"
 #include "content/templates/AntimatterTemplates.h"
@@ -52,5 +53,6 @@ void RegisterAll() {
     RegisterCityScenes();
     RegisterGameAutomation();
     RegisterTrafficState();
+    RegisterGreeneryState();
 }
 }  // namespace Content

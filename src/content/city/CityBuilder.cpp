@@ -1,6 +1,7 @@
 #include "content/city/CityBuilder.h"
 
 #include "content/props/GroundDecals.h"
+#include "content/props/TreesAndTurbines.h"
 #include "engine/render/Terrain.h"
 
 #include <algorithm>
@@ -165,6 +166,15 @@ BuildCtrl* Proxy(const CityLayout::Building& b, const std::string& templateName,
     return proxy;
 }
 
+// A tree spot clear of the carriageways and the buildings (a row of spots may cross a street).
+bool TreeRoom(const CityLayout& city, glm::vec2 p) {
+    for (const CityLayout::Street& s : city.streets)
+        if (DistanceToSegment(p, s.from, s.to) < s.width * 0.5f + 1.0f) return false;
+    for (const CityLayout::Building& b : city.buildings)
+        if (DistanceToBox(p, b.min(), b.max()) < 2.0f) return false;
+    return true;
+}
+
 glm::quat Yaw(int degrees) { return glm::angleAxis(glm::radians(static_cast<float>(degrees)), glm::vec3(0, 1, 0)); }
 }  // namespace
 
@@ -236,6 +246,15 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
         prop->SetActive(true);
     }
     PlaceRoadTraffic(PlanRoadTraffic(city.streets), city.groundY);
+    GameObject::Create("Greenery")->AddComponent<Greenery>();
+    for (size_t i = 0; i < city.trees.size(); ++i)
+        if (const glm::vec2 p = city.trees[i]; TreeRoom(city, p))
+            BuildTree({p.x, built.frame.GroundHeight(p.x, p.y), p.y}, static_cast<uint32_t>(i));
+    for (glm::vec2 p : city.windTurbines) BuildWindGenerator({p.x, built.frame.GroundHeight(p.x, p.y), p.y});
+    // What sinks into the sea or falls off the world is removed.
+    const float half = city.terrainSize * 0.5f;
+    if (city.hasSea) BuildDebrisCatcher({-half, -city.seaDepth - 4.0f, city.shoreZ + 3.0f}, {half, -city.seaDepth + 1.0f, half});
+    BuildDebrisCatcher({-half - 200.0f, -90.0f, -half - 200.0f}, {half + 200.0f, -60.0f, half + 200.0f});
     return built;
 }
 

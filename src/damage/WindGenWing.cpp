@@ -1,0 +1,5 @@
+#include "damage/WindGenWing.h"
+
+void WindGenWing::OnJointBreak(float) {
+    if (WindGenerator* main = windGenMain.get()) main->BreakAllWings();
+}
