@@ -2,11 +2,13 @@
 
 #include "content/art/GameArt.h"
 #include "content/art/UiArt.h"
+#include "content/automation/AirDefenceState.h"
 #include "content/automation/GameAutomation.h"
 #include "content/city/CityBuilder.h"
 #include "content/effects/SegmentSmoke.h"
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/TestRange.h"
+#include "content/templates/AirDefenceTemplates.h"
 #include "content/templates/AntimatterTemplates.h"
 #include "content/templates/BombTemplates.h"
 #include "content/templates/LaserTemplates.h"
@@ -43,10 +45,12 @@ void RegisterAll() {
     RegisterLaserTemplates();
     RegisterRainTemplates();
     RegisterAntimatterTemplates();
+    RegisterAirDefenceTemplates();
     RegisterMenuScene();
     RegisterSegmentSmoke();
     RegisterTestRange();
     RegisterCityScenes();
     RegisterGameAutomation();
+    RegisterAirDefenceState();
 }
 }  // namespace Content

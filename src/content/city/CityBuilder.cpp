@@ -1,6 +1,7 @@
 #include "content/city/CityBuilder.h"
 
 #include "content/props/GroundDecals.h"
+#include "content/templates/AirDefenceTemplates.h"
 #include "engine/render/Terrain.h"
 
 #include <algorithm>
@@ -234,6 +235,11 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
         BuildProp(*prop, p.kind, seed++);
         prop->SetActive(true);
     }
+
+    std::vector<glm::vec3> gunSpots;
+    for (const glm::vec2& spot : city.airDefence)
+        gunSpots.emplace_back(spot.x, built.frame.GroundHeight(spot.x, spot.y), spot.y);
+    AirDefenceContent::BuildCannonSpawner(gunSpots);
     return built;
 }
 
