@@ -63,7 +63,10 @@ void MissleCtrl::OnTriggerStay(Collider* other) {
 
 void MissleCtrl::OnTargetHitted(bool useScriptAction) {
     if (useScriptAction) {
-        if (IsTrgObjAlive()) _trgScr->ExplodeAsTarget();
+        if (IsTrgObjAlive()) {
+            ++targetsReached;
+            _trgScr->ExplodeAsTarget();
+        }
     } else if (const Template* warhead = warheadAsset.get()) {
         Instantiate(*warhead, transform()->position(), Math::identity);
     }

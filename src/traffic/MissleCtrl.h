@@ -16,6 +16,10 @@ class Rigidbody;
 
 class MissleCtrl : public Component {
 public:
+    // Air targets that missiles have reached since the process started (a figure for the
+    // state dump; nothing in play reads it).
+    static inline int targetsReached = 0;
+
     Ref<Rigidbody> rgb;
     TemplateRef warheadAsset;
     Ref<ParticleSystem> psTail;

@@ -30,7 +30,8 @@ void WriteAirDefence(nlohmann::json& state) {
                 ++turbinesBurst;
         }
     }
-    state["airDefence"] = {{"guns", guns}, {"missiles", missiles}, {"shots", shots}};
+    state["airDefence"] = {
+        {"guns", guns}, {"missiles", missiles}, {"shots", shots}, {"targetsReached", MissleCtrl::targetsReached}};
     state["aircraft"] = {{"flying", flying},
                          {"downed", downed},
                          {"sections", sections},

@@ -29,6 +29,11 @@
 
 namespace {
 constexpr int kLayerBombs = 15;
+// The bomber's sections are light: a section loses the length of each contact's impulse from
+// its 100 health, so a crash leaves burning wreckage rather than dust. Masses in kg, joint
+// break forces in N: the joints take the roll of a burst engine and give way in a crash.
+constexpr float kFuselageMass = 2.0f, kWingMass = 0.5f, kTurbineMass = 0.3f;
+constexpr float kWingJoint = 600.0f, kTurbineJoint = 400.0f;
 
 MaterialPtr Metal(glm::vec4 color, float gloss) {
     MaterialPtr m = Material::Create("Standard");
@@ -134,10 +139,10 @@ void RegisterBomber() {
         fuselageShape.Box({-0.2f, 0.5f, -9.0f}, {0.2f, 4.5f, -6.0f});    // fin
         fuselageShape.Box({-4.0f, 0.2f, -8.8f}, {4.0f, 0.5f, -6.8f});    // tailplane
         auto* fuselage = Section<Plane1::DamageFuselage>(root, "Fuselage", {0, 0, 0}, {3.2f, 3.2f, 21.0f},
-                                                         fuselageShape.Build("Fuselage"), hull, 4000.0f);
+                                                         fuselageShape.Build("Fuselage"), hull, kFuselageMass);
         const glm::vec3 wingSize(11.0f, 0.5f, 4.0f);
-        auto* wingL = Section<Plane1::DamageWing>(root, "WingL", {-7.0f, 0.2f, 1.0f}, wingSize, BoxMesh(wingSize), hull, 800.0f);
-        auto* wingR = Section<Plane1::DamageWing>(root, "WingR", {7.0f, 0.2f, 1.0f}, wingSize, BoxMesh(wingSize), hull, 800.0f);
+        auto* wingL = Section<Plane1::DamageWing>(root, "WingL", {-7.0f, 0.2f, 1.0f}, wingSize, BoxMesh(wingSize), hull, kWingMass);
+        auto* wingR = Section<Plane1::DamageWing>(root, "WingR", {7.0f, 0.2f, 1.0f}, wingSize, BoxMesh(wingSize), hull, kWingMass);
         MeshBuilder engineShape;
         engineShape.SetTransform(glm::translate(glm::mat4(1.0f), {0, 0, -2}) * glm::mat4_cast(Math::Euler(90, 0, 0)));
         engineShape.Cylinder(0.8f, 4.0f, 12);
@@ -146,7 +151,7 @@ void RegisterBomber() {
         for (int side = 0; side < 2; ++side) {
             const float x = side == 0 ? -6.0f : 6.0f;
             auto* t = Section<Plane1::DamageTurbine>(root, side == 0 ? "TurbineL" : "TurbineR", {x, -0.9f, 2.0f},
-                                                     {1.6f, 1.6f, 4.0f}, engine, dark, 300.0f);
+                                                     {1.6f, 1.6f, 4.0f}, engine, dark, kTurbineMass);
             t->airTrgType = Enums::AirTrg::Turbine;
             t->expCloud = TemplateRef("TurbineBurstCloud");
             t->expSparks = TemplateRef("TurbineBurstSparks");
@@ -156,10 +161,10 @@ void RegisterBomber() {
         }
         Plane1::DamageTurbine* turbineL = turbines[0];
         Plane1::DamageTurbine* turbineR = turbines[1];
-        Join(wingL, fuselage, 60000.0f);
-        Join(wingR, fuselage, 60000.0f);
-        Join(turbineL, wingL, 30000.0f);
-        Join(turbineR, wingR, 30000.0f);
+        Join(wingL, fuselage, kWingJoint);
+        Join(wingR, fuselage, kWingJoint);
+        Join(turbineL, wingL, kTurbineJoint);
+        Join(turbineR, wingR, kTurbineJoint);
         // Fire runs from an engine to the body and on to the other engine.
         turbineL->neighbors = {fuselage};
         turbineR->neighbors = {fuselage};
