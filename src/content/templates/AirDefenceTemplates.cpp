@@ -22,9 +22,9 @@
 
 namespace {
 constexpr int kLayerBombs = 15;
-constexpr float kLauncherSide = 1.1f;   // launcher tubes either side of the bridge, units
-constexpr float kTubeLength = 3.0f;
-constexpr float kMissileRadius = 0.3f;
+constexpr float kLauncherSide = 2.2f;   // launcher tubes either side of the bridge, units
+constexpr float kTubeLength = 6.0f;
+constexpr float kMissileRadius = 0.45f;
 
 // A shape standing along +y, laid along +z and centred on z = 0.
 glm::mat4 AlongZ(float length) {
@@ -34,20 +34,20 @@ glm::mat4 AlongZ(float length) {
 MeshPtr TubeMesh() {
     MeshBuilder b;
     b.SetTransform(AlongZ(kTubeLength));
-    b.Cylinder(0.42f, kTubeLength, 12);
+    b.Cylinder(0.84f, kTubeLength, 12);
     return b.Build("Launcher");
 }
 
 MeshPtr MissileMesh() {
     MeshBuilder b;
-    const float body = 1.6f;
+    const float body = 2.6f;
     b.SetTransform(AlongZ(body));
-    b.Cylinder(0.16f, body, 10);
+    b.Cylinder(0.26f, body, 10);
     b.SetTransform(glm::translate(glm::mat4(1.0f), {0, 0, body * 0.5f}) * glm::mat4_cast(Math::Euler(90, 0, 0)));
-    b.Cone(0.16f, 0.45f, 10);
+    b.Cone(0.26f, 0.7f, 10);
     b.SetTransform(glm::mat4(1.0f));
-    b.Box({-0.02f, -0.38f, -0.8f}, {0.02f, 0.38f, -0.45f});
-    b.Box({-0.38f, -0.02f, -0.8f}, {0.38f, 0.02f, -0.45f});
+    b.Box({-0.03f, -0.6f, -1.3f}, {0.03f, 0.6f, -0.75f});
+    b.Box({-0.6f, -0.03f, -1.3f}, {0.6f, 0.03f, -0.75f});
     return b.Build("Missile");
 }
 
@@ -78,26 +78,26 @@ void RegisterGun(const char* name, float radarRadius, glm::vec4 color) {
         radar->SetIsTrigger(true);
 
         MeshBuilder plinth;
-        plinth.Box({-1.8f, 0.0f, -1.8f}, {1.8f, 1.2f, 1.8f});
+        plinth.Box({-3.6f, 0.0f, -3.6f}, {3.6f, 2.4f, 3.6f});
         GameObject* base = Part("Plinth", root.transform(), {0, 0, 0}, plinth.Build("GunPlinth"), concrete);
         base->SetLayer(LayersInt::physicsObj);
-        base->AddComponent<BoxCollider>()->SetCenter({0.0f, 0.6f, 0.0f});
-        base->GetComponent<BoxCollider>()->SetSize({3.6f, 1.2f, 3.6f});
+        base->AddComponent<BoxCollider>()->SetCenter({0.0f, 1.2f, 0.0f});
+        base->GetComponent<BoxCollider>()->SetSize({7.2f, 2.4f, 7.2f});
 
         MeshBuilder turret;
-        turret.Cylinder(1.2f, 1.4f, 16);
-        GameObject* axisObject = Part("Axis", root.transform(), {0, 1.2f, 0}, turret.Build("GunAxis"), paint);
+        turret.Cylinder(2.4f, 2.8f, 16);
+        GameObject* axisObject = Part("Axis", root.transform(), {0, 2.4f, 0}, turret.Build("GunAxis"), paint);
         axisObject->SetLayer(LayersInt::physicsObj);
 
         MeshBuilder cradle;
-        cradle.BoxCentered({0, 0, 0}, {1.4f, 1.0f, 1.6f});
-        cradle.BoxCentered({0, -0.9f, 0}, {0.5f, 1.0f, 0.5f});  // the post down into the base
-        GameObject* bridgeObject = Part("Bridge", root.transform(), {0, 3.2f, 0}, cradle.Build("GunBridge"), paint);
-        bridgeObject->AddComponent<BoxCollider>()->SetSize({1.2f, 1.0f, 1.2f});
+        cradle.BoxCentered({0, 0, 0}, {2.8f, 2.0f, 3.2f});
+        cradle.BoxCentered({0, -1.8f, 0}, {1.0f, 2.0f, 1.0f});  // the post down into the base
+        GameObject* bridgeObject = Part("Bridge", root.transform(), {0, 6.4f, 0}, cradle.Build("GunBridge"), paint);
+        bridgeObject->AddComponent<BoxCollider>()->SetSize({2.4f, 2.0f, 2.4f});
         auto* health = bridgeObject->AddComponent<HealthCtrl>();
         const MeshPtr tube = TubeMesh();
-        GameObject* left = Part("LauncherLeft", bridgeObject->transform(), {-kLauncherSide, 0.2f, 0}, tube, dark);
-        GameObject* right = Part("LauncherRight", bridgeObject->transform(), {kLauncherSide, 0.2f, 0}, tube, dark);
+        GameObject* left = Part("LauncherLeft", bridgeObject->transform(), {-kLauncherSide, 0.4f, 0}, tube, dark);
+        GameObject* right = Part("LauncherRight", bridgeObject->transform(), {kLauncherSide, 0.4f, 0}, tube, dark);
 
         auto* gun = root.AddComponent<AirCraftGun_0>();
         gun->layerMask = LayersBitshift::airTarget | LayersBitshift::bombAirToGround;
@@ -128,15 +128,15 @@ void RegisterMissile() {
         using namespace ParticleLooks;
         // The exhaust trail: puffs left behind in the world, fading from hot white to grey.
         GameObject* tailObject = GameObject::Create("Tail", root.transform());
-        tailObject->transform()->SetLocalPosition({0, 0, -0.9f});
+        tailObject->transform()->SetLocalPosition({0, 0, -1.5f});
         auto* tail = tailObject->AddComponent<ParticleSystem>();
         tail->main.loop = true;
         tail->main.duration = 1.0f;
         tail->main.simulationSpace = ParticleSystemSimulationSpace::World;
-        tail->main.maxParticles = 240;
-        tail->main.startLifetime = MinMaxCurve::Between(1.4f, 2.2f);
-        tail->main.startSpeed = MinMaxCurve::Between(0.0f, 0.4f);
-        tail->main.startSize = MinMaxCurve::Between(0.7f, 1.1f);
+        tail->main.maxParticles = 320;
+        tail->main.startLifetime = MinMaxCurve::Between(2.0f, 3.0f);
+        tail->main.startSpeed = MinMaxCurve::Between(0.0f, 0.5f);
+        tail->main.startSize = MinMaxCurve::Between(1.4f, 2.0f);
         tail->main.startRotation = MinMaxCurve::Between(0.0f, 360.0f);
         tail->main.startColor = glm::vec4(0.92f, 0.9f, 0.88f, 1.0f);
         tail->main.gravityModifier = -0.01f;
@@ -146,13 +146,13 @@ void RegisterMissile() {
         tail->colorOverLifetime.enabled = true;
         tail->colorOverLifetime.color = Fade({1, 1, 1}, {0.7f, 0.7f, 0.7f}, {0.9f, 0.6f, 0.3f, 0.0f});
         tail->sizeOverLifetime.enabled = true;
-        tail->sizeOverLifetime.size = MinMaxCurve::FromCurve(AnimationCurve::Linear(0, 0.5f, 1, 2.6f));
+        tail->sizeOverLifetime.size = MinMaxCurve::FromCurve(AnimationCurve::Linear(0, 0.6f, 1, 3.0f));
         tail->renderer.material = Smoke();
         tail->renderer.sortingOrder = 1;
 
         // The motor's flame rides with the missile.
         GameObject* flameObject = GameObject::Create("Flame", root.transform());
-        flameObject->transform()->SetLocalPosition({0, 0, -0.95f});
+        flameObject->transform()->SetLocalPosition({0, 0, -1.5f});
         auto* flame = flameObject->AddComponent<ParticleSystem>();
         flame->main.loop = true;
         flame->main.duration = 1.0f;
@@ -160,7 +160,7 @@ void RegisterMissile() {
         flame->main.maxParticles = 20;
         flame->main.startLifetime = 0.12f;
         flame->main.startSpeed = 0.0f;
-        flame->main.startSize = MinMaxCurve::Between(0.9f, 1.3f);
+        flame->main.startSize = MinMaxCurve::Between(1.8f, 2.4f);
         flame->main.startColor = glm::vec4(1.0f, 0.7f, 0.3f, 0.9f);
         flame->emission.rateOverTime = 60.0f;
         flame->shape.enabled = false;
@@ -180,7 +180,7 @@ void RegisterLooseLauncher() {
         root.SetLayer(LayersInt::physicsObj);
         root.AddComponent<MeshFilter>(TubeMesh());
         root.AddComponent<MeshRenderer>(dark);
-        root.AddComponent<BoxCollider>()->SetSize({0.84f, 0.84f, kTubeLength});
+        root.AddComponent<BoxCollider>()->SetSize({1.68f, 1.68f, kTubeLength});
         root.AddComponent<Rigidbody>()->SetMass(150.0f);
     });
 }
