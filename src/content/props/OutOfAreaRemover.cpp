@@ -23,9 +23,6 @@ Routine OutOfAreaRemover::Watch() {
     while (true) {
         co_await WaitForSeconds(0.5f);
         if (AllOutside()) {
-            // Parts that left the tree (an aircraft's sections) go with it.
-            for (const Ref<Rigidbody>& body : bodies)
-                if (body) Destroy(body->gameObject());
             Destroy(gameObject());
             co_return;
         }

@@ -32,8 +32,8 @@ constexpr int kLayerBombs = 15;
 // The bomber's sections are light: a section loses the length of each contact's impulse from
 // its 100 health, so a crash leaves burning wreckage rather than dust. Masses in kg, joint
 // break forces in N: the joints take the roll of a burst engine and give way in a crash.
-constexpr float kFuselageMass = 2.0f, kWingMass = 0.5f, kTurbineMass = 0.3f;
-constexpr float kWingJoint = 600.0f, kTurbineJoint = 400.0f;
+constexpr float kFuselageMass = 3.0f, kWingMass = 1.5f, kTurbineMass = 1.0f;
+constexpr float kWingJoint = 1500.0f, kTurbineJoint = 1000.0f;
 
 MaterialPtr Metal(glm::vec4 color, float gloss) {
     MaterialPtr m = Material::Create("Standard");
@@ -98,6 +98,8 @@ T* Section(GameObject& root, const char* name, glm::vec3 position, glm::vec3 siz
     body->SetUseGravity(false);  // it flies by momentum alone
     body->SetDrag(0.0f);
     body->SetAngularDrag(0.0f);
+    // Sections leave the bomber's tree when they wake: each goes once it has left the city.
+    o->AddComponent<OutOfAreaRemover>()->bodies = {body};
     T* section = o->AddComponent<T>();
     section->damageMain = root.GetComponent<Plane1::DamageMain>();
     section->isLeft = position.x < 0.0f;
