@@ -2,6 +2,7 @@
 
 #include "content/art/GameArt.h"
 #include "content/art/UiArt.h"
+#include "content/automation/AirDefenceState.h"
 #include "content/automation/GameAutomation.h"
 #include "content/city/CityBuilder.h"
 #include "content/city/RoadTraffic.h"
@@ -9,6 +10,7 @@
 #include "content/props/TreesAndTurbines.h"
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/TestRange.h"
+#include "content/templates/AirDefenceTemplates.h"
 #include "content/templates/AntimatterTemplates.h"
 #include "content/templates/BombTemplates.h"
 #include "content/templates/CarTemplates.h"
@@ -47,6 +49,7 @@ void RegisterAll() {
     RegisterRainTemplates();
     RegisterAntimatterTemplates();
     RegisterCarTemplates();
+    RegisterAirDefenceTemplates();
     RegisterMenuScene();
     RegisterSegmentSmoke();
     RegisterTestRange();
@@ -54,5 +57,6 @@ void RegisterAll() {
     RegisterGameAutomation();
     RegisterTrafficState();
     RegisterGreeneryState();
+    RegisterAirDefenceState();
 }
 }  // namespace Content

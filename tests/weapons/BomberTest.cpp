@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "damage/DamageBaseSection.h"
 #include "engine/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
@@ -129,6 +130,8 @@ TEST_F(BomberTest, BomberIsRemovedOnceItHasLeftTheCity) {
     EXPECT_EQ(All<FlyCtrl>().size(), 1u);
     Steps(60 * 50);  // a minute: 2,400 units at 40 units a second
     for (const auto& o : world().objects()) EXPECT_NE(o->name(), "Bomber");
+    // Its sections, which left the bomber's tree to fly as parts of their own, go with it.
+    for (const auto& o : world().objects()) EXPECT_FALSE(o->GetComponent<Plane1::DamageBaseSection>()) << o->name();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "content/props/GroundDecals.h"
 #include "content/props/TreesAndTurbines.h"
+#include "content/templates/AirDefenceTemplates.h"
 #include "engine/render/Terrain.h"
 
 #include <algorithm>
@@ -255,6 +256,11 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
     const float half = city.terrainSize * 0.5f;
     if (city.hasSea) BuildDebrisCatcher({-half, -city.seaDepth - 4.0f, city.shoreZ + 3.0f}, {half, -city.seaDepth + 1.0f, half});
     BuildDebrisCatcher({-half - 200.0f, -90.0f, -half - 200.0f}, {half + 200.0f, -60.0f, half + 200.0f});
+
+    std::vector<glm::vec3> gunSpots;
+    for (const glm::vec2& spot : city.airDefence)
+        gunSpots.emplace_back(spot.x, built.frame.GroundHeight(spot.x, spot.y), spot.y);
+    AirDefenceContent::BuildCannonSpawner(gunSpots);
     return built;
 }
 

@@ -38,6 +38,10 @@ float GameSceneFrame::GroundHeight(float x, float z) const { return terrain ? te
 void ApplyGameLayerMatrix() {
     // Bombs leave the bomb bay without touching the bomber.
     Physics::IgnoreLayerCollision(kLayerBombs, LayersInt::airCraft);
+    Physics::IgnoreLayerCollision(kLayerBombs, LayersInt::airTarget);
+    // A gun's radar sphere wakes it only for what it can shoot: turbines and falling bombs.
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != LayersInt::airTarget && layer != kLayerBombs) Physics::IgnoreLayerCollision(LayersInt::airDefence, layer);
     Physics::IgnoreLayerCollision(kLayerUI, kLayerUI);
 }
 

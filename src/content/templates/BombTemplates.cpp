@@ -1,9 +1,17 @@
 #include "content/templates/BombTemplates.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/art/MeshBuilder.h"
 #include "content/props/OutOfAreaRemover.h"
+#include "content/templates/AirDefenceTemplates.h"
+#include "damage/DamageFuselage.h"
+#include "damage/DamageMain.h"
+#include "damage/DamageTurbine.h"
+#include "damage/DamageWing.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Template.h"
@@ -14,12 +22,18 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "frame/Layers.h"
 #include "weapons/FlyCtrl.h"
 #include "weapons/ProjectileCtrl.h"
 
 namespace {
 constexpr int kLayerBombs = 15;
+// The bomber's sections are light: a section loses the length of each contact's impulse from
+// its 100 health, so a crash leaves burning wreckage rather than dust. Masses in kg, joint
+// break forces in N: the joints take the roll of a burst engine and give way in a crash.
+constexpr float kFuselageMass = 3.0f, kWingMass = 1.5f, kTurbineMass = 1.0f;
+constexpr float kWingJoint = 1500.0f, kTurbineJoint = 1000.0f;
 
 MaterialPtr Metal(glm::vec4 color, float gloss) {
     MaterialPtr m = Material::Create("Standard");
@@ -68,26 +82,38 @@ void RegisterBomb(const char* name, const char* warhead, float radius, float len
     });
 }
 
-// One section of the bomber: a body without gravity, its collider and its mesh.
-Rigidbody* Section(GameObject& root, const char* name, glm::vec3 position, glm::vec3 size, const MeshPtr& mesh,
-                   const MaterialPtr& material, float mass) {
+// One section of the bomber: a body without gravity, its collider, its mesh and its damage
+// receiver of kind T, reporting to the aircraft's controller.
+template <typename T>
+T* Section(GameObject& root, const char* name, glm::vec3 position, glm::vec3 size, const MeshPtr& mesh,
+           const MaterialPtr& material, float mass) {
     GameObject* o = GameObject::Create(name, root.transform());
     o->SetLayer(LayersInt::airCraft);
     o->transform()->SetLocalPosition(position);
     o->AddComponent<MeshFilter>(mesh);
-    o->AddComponent<MeshRenderer>(material);
+    auto* renderer = o->AddComponent<MeshRenderer>(material);
     o->AddComponent<BoxCollider>()->SetSize(size);
     auto* body = o->AddComponent<Rigidbody>();
     body->SetMass(mass);
     body->SetUseGravity(false);  // it flies by momentum alone
     body->SetDrag(0.0f);
     body->SetAngularDrag(0.0f);
-    return body;
+    // Sections leave the bomber's tree when they wake: each goes once it has left the city.
+    o->AddComponent<OutOfAreaRemover>()->bodies = {body};
+    T* section = o->AddComponent<T>();
+    section->damageMain = root.GetComponent<Plane1::DamageMain>();
+    section->isLeft = position.x < 0.0f;
+    section->CustomAction();
+    if constexpr (std::is_base_of_v<Plane1::DamageFireSection, T>) {
+        section->meshR = renderer;
+        section->psFire = AirDefenceContent::SectionFire(o->transform(), std::min(size.x, size.z) * 0.5f);
+    }
+    return section;
 }
 
-void Join(Rigidbody* part, Rigidbody* to, float breakForce) {
+void Join(Plane1::DamageBaseSection* part, Plane1::DamageBaseSection* to, float breakForce) {
     auto* joint = part->gameObject()->AddComponent<FixedJoint>();
-    joint->SetConnectedBody(to);
+    joint->SetConnectedBody(to->rgd.get());
     joint->SetBreakForce(breakForce);
     joint->SetBreakTorque(breakForce);
 }
@@ -103,6 +129,8 @@ void RegisterBomber() {
         static const MaterialPtr hull = Metal({0.47f, 0.5f, 0.48f, 1.0f}, 0.5f);
         static const MaterialPtr dark = Metal({0.15f, 0.16f, 0.17f, 1.0f}, 0.6f);
         root.SetLayer(LayersInt::airCraft);
+        auto* damage = root.AddComponent<Plane1::DamageMain>();
+        damage->behavior = Enums::PlaneMode::Fly;
         MeshBuilder fuselageShape;
         fuselageShape.SetTransform(glm::translate(glm::mat4(1.0f), {0, 0, -9}) *
                                    glm::mat4_cast(Math::Euler(90, 0, 0)));
@@ -112,28 +140,46 @@ void RegisterBomber() {
         fuselageShape.SetTransform(glm::mat4(1.0f));
         fuselageShape.Box({-0.2f, 0.5f, -9.0f}, {0.2f, 4.5f, -6.0f});    // fin
         fuselageShape.Box({-4.0f, 0.2f, -8.8f}, {4.0f, 0.5f, -6.8f});    // tailplane
-        Rigidbody* fuselage = Section(root, "Fuselage", {0, 0, 0}, {3.2f, 3.2f, 21.0f}, fuselageShape.Build("Fuselage"),
-                                      hull, 4000.0f);
+        auto* fuselage = Section<Plane1::DamageFuselage>(root, "Fuselage", {0, 0, 0}, {3.2f, 3.2f, 21.0f},
+                                                         fuselageShape.Build("Fuselage"), hull, kFuselageMass);
         const glm::vec3 wingSize(11.0f, 0.5f, 4.0f);
-        Rigidbody* wingL = Section(root, "WingL", {-7.0f, 0.2f, 1.0f}, wingSize, BoxMesh(wingSize), hull, 800.0f);
-        Rigidbody* wingR = Section(root, "WingR", {7.0f, 0.2f, 1.0f}, wingSize, BoxMesh(wingSize), hull, 800.0f);
+        auto* wingL = Section<Plane1::DamageWing>(root, "WingL", {-7.0f, 0.2f, 1.0f}, wingSize, BoxMesh(wingSize), hull, kWingMass);
+        auto* wingR = Section<Plane1::DamageWing>(root, "WingR", {7.0f, 0.2f, 1.0f}, wingSize, BoxMesh(wingSize), hull, kWingMass);
         MeshBuilder engineShape;
         engineShape.SetTransform(glm::translate(glm::mat4(1.0f), {0, 0, -2}) * glm::mat4_cast(Math::Euler(90, 0, 0)));
         engineShape.Cylinder(0.8f, 4.0f, 12);
         const MeshPtr engine = engineShape.Build("Turbine");
-        Rigidbody* turbineL = Section(root, "TurbineL", {-6.0f, -0.9f, 2.0f}, {1.6f, 1.6f, 4.0f}, engine, dark, 300.0f);
-        Rigidbody* turbineR = Section(root, "TurbineR", {6.0f, -0.9f, 2.0f}, {1.6f, 1.6f, 4.0f}, engine, dark, 300.0f);
-        Join(wingL, fuselage, 60000.0f);
-        Join(wingR, fuselage, 60000.0f);
-        Join(turbineL, wingL, 30000.0f);
-        Join(turbineR, wingR, 30000.0f);
+        Plane1::DamageTurbine* turbines[2];
+        for (int side = 0; side < 2; ++side) {
+            const float x = side == 0 ? -6.0f : 6.0f;
+            auto* t = Section<Plane1::DamageTurbine>(root, side == 0 ? "TurbineL" : "TurbineR", {x, -0.9f, 2.0f},
+                                                     {1.6f, 1.6f, 4.0f}, engine, dark, kTurbineMass);
+            t->airTrgType = Enums::AirTrg::Turbine;
+            t->expCloud = TemplateRef("TurbineBurstCloud");
+            t->expSparks = TemplateRef("TurbineBurstSparks");
+            t->psEngineShine = AirDefenceContent::EngineShine(t->transform());
+            t->psTurbineFireDowned = AirDefenceContent::TurbineFireDowned(t->transform());
+            turbines[side] = t;
+        }
+        Plane1::DamageTurbine* turbineL = turbines[0];
+        Plane1::DamageTurbine* turbineR = turbines[1];
+        Join(wingL, fuselage, kWingJoint);
+        Join(wingR, fuselage, kWingJoint);
+        Join(turbineL, wingL, kTurbineJoint);
+        Join(turbineR, wingR, kTurbineJoint);
+        // Fire runs from an engine to the body and on to the other engine.
+        turbineL->neighbors = {fuselage};
+        turbineR->neighbors = {fuselage};
+        fuselage->neighbors = {turbineL, turbineR};
+        damage->CustomAction();
 
         GameObject* bay = GameObject::Create("EjectPoint", fuselage->transform());
         bay->transform()->SetLocalPosition({0.0f, -2.2f, 0.0f});
 
         auto* fly = root.AddComponent<FlyCtrl>();
         fly->velocity = 40.0f;
-        fly->rgdAll = {fuselage, wingL, wingR, turbineL, turbineR};
+        fly->rgdAll.clear();
+        for (const Ref<Plane1::DamageBaseSection>& section : damage->allSections) fly->rgdAll.push_back(section->rgd);
         fly->ejectPoint3D = bay->transform();
         root.AddComponent<OutOfAreaRemover>()->bodies = fly->rgdAll;
     });

@@ -1,0 +1,40 @@
+// DamageMain: the controller of one aircraft made of jointed sections. It knows every section,
+// runs the "downed" and "broken" callbacks once each, and holds the engine sound of a flying
+// aircraft. Broken, it removes its own object; the sections live on as debris.
+#pragma once
+
+#include <vector>
+
+#include "engine/Action.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "frame/Enums.h"
+
+class AudioSource;
+
+namespace Plane1 {
+class DamageBaseSection;
+
+class DamageMain : public Component {
+public:
+    Enums::PlaneMode behavior = Enums::PlaneMode::Fly;
+    bool isDowned = false;
+    bool isBreaked = false;
+    MulticastAction ActPlaneDowned;
+    MulticastAction ActPlaneBreaked;
+    std::vector<Ref<DamageBaseSection>> allSections;
+    Ref<AudioSource> audioPlaneEngine;
+
+    void Start() override;
+
+    void OnPlaneDowned();
+    void OnPlaneBreaked();
+    // Pushes the sections of one side down (1: left, 0: right), so the aircraft rolls that way.
+    void AddDownedRotation(int planeSide);
+    // Authoring: every section below the controller.
+    void CustomAction();
+
+private:
+    void UseGravityForAllRgd();
+};
+}  // namespace Plane1
