@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "content/props/TreesAndTurbines.h"
+#include "damage/DamageBaseSection.h"
+#include "damage/DamageMain.h"
 #include "damage/DamageTree.h"
 #include "damage/WindGenWing.h"
 #include "engine/Random.h"
@@ -196,10 +198,20 @@ TEST_F(TreeTest, CatcherRemovesWhatFallsInWithTheSmokeItsReceiverKeeps) {
     plain->transform()->SetPosition({155, -5, 0});
     plain->AddComponent<BoxCollider>();
     plain->AddComponent<Rigidbody>();
+    // An aircraft section falling in takes the rest of its aircraft with it.
+    GameObject* aircraft = GameObject::Create("Aircraft");
+    auto* main = aircraft->AddComponent<Plane1::DamageMain>();
+    GameObject* wing = GameObject::Create("Wing");
+    wing->transform()->SetPosition({160, -5, 0});
+    wing->AddComponent<BoxCollider>();
+    wing->AddComponent<Rigidbody>();
+    wing->AddComponent<Plane1::DamageBaseSection>()->damageMain = main;
     Steps(100);
     EXPECT_FALSE(tree);
     EXPECT_FALSE(Ref<GameObject>(smoke));
     EXPECT_FALSE(Ref<GameObject>(plain));
+    EXPECT_FALSE(Ref<GameObject>(wing));
+    EXPECT_FALSE(Ref<GameObject>(aircraft));
 }
 
 }  // namespace
