@@ -206,12 +206,14 @@ TEST_F(TreeTest, CatcherRemovesWhatFallsInWithTheSmokeItsReceiverKeeps) {
     wing->AddComponent<BoxCollider>();
     wing->AddComponent<Rigidbody>();
     wing->AddComponent<Plane1::DamageBaseSection>()->damageMain = main;
+    // Held before they go: a raw pointer to a removed object must not be touched again.
+    const Ref<GameObject> smokeRef = smoke, plainRef = plain, wingRef = wing, aircraftRef = aircraft;
     Steps(100);
     EXPECT_FALSE(tree);
-    EXPECT_FALSE(Ref<GameObject>(smoke));
-    EXPECT_FALSE(Ref<GameObject>(plain));
-    EXPECT_FALSE(Ref<GameObject>(wing));
-    EXPECT_FALSE(Ref<GameObject>(aircraft));
+    EXPECT_FALSE(smokeRef);
+    EXPECT_FALSE(plainRef);
+    EXPECT_FALSE(wingRef);
+    EXPECT_FALSE(aircraftRef);
 }
 
 }  // namespace
