@@ -19,22 +19,12 @@
 #include "engine/Scenes.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "support/GameFixture.h"
+#include "support/ContentFixture.h"
 #include "support/TempPath.h"
 
 namespace {
 
-class CityTest : public GameFixture, public ::testing::WithParamInterface<const char*> {
-protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            Content::RegisterAll();
-            registered = true;
-        }
-    }
-};
+class CityTest : public ContentFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CityTest, BuildsWithItsInvariantsAndStandsStill) {
     LogCapture log;

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "frame/Saves.h"
+#include "support/TempPath.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -14,8 +15,7 @@ namespace fs = std::filesystem;
 class SavesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("rubble-saves-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = TempPath(std::string("rubble-saves-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         Preferences::Open(dir.string());
     }

@@ -6,7 +6,6 @@
 
 #include "buildings/BuildLevelCtrl.h"
 #include "buildings/BuildSlicedCtrl.h"
-#include "content/Content.h"
 #include "content/buildings/BuildingGenerator.h"
 #include "content/scenes/GameSceneFrame.h"
 #include "damage/HealthFloorCtrl.h"
@@ -16,17 +15,12 @@
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "frame/CityData.h"
-#include "support/GameFixture.h"
+#include "support/ContentFixture.h"
 
-class BuildingFixture : public GameFixture {
+class BuildingFixture : public ContentFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            Content::RegisterAll();
-            registered = true;
-        }
+        ContentFixture::SetUp();
         city.name = "Test";
         city.camLim = {false, -100, 100, -100, 100};
         TerrainSpec plan;

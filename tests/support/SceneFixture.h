@@ -2,23 +2,8 @@
 // content registered, for tests that fire weapons.
 #pragma once
 
-#include "content/Content.h"
 #include "content/scenes/GameSceneFrame.h"
-#include "support/GameFixture.h"
-
-// The data loaded and every template, scene, script command and state key registered (once
-// for the process: registering again would only replace them with the same).
-class ContentFixture : public GameFixture {
-protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            Content::RegisterAll();
-            registered = true;
-        }
-    }
-};
+#include "support/ContentFixture.h"
 
 class SceneFixture : public ContentFixture {
 protected:

@@ -40,6 +40,15 @@ ParticleSystem* AddOneShot(Transform* parent, const std::string& name, float dur
     return ps;
 }
 
+ParticleSystem* AddLooping(Transform* parent, const std::string& name, float duration,
+                           ParticleSystemSimulationSpace space) {
+    auto* ps = GameObject::Create(name, parent)->AddComponent<ParticleSystem>();
+    ps->main.loop = true;
+    ps->main.duration = duration;
+    ps->main.simulationSpace = space;
+    return ps;
+}
+
 Gradient Fade(glm::vec3 from, glm::vec3 to, std::initializer_list<float> alphas) {
     std::vector<GradientAlphaKey> keys;
     const size_t n = alphas.size();

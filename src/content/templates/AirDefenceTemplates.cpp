@@ -240,11 +240,7 @@ void RegisterTurbineBursts() {
 }
 
 ParticleSystem* Looping(Transform* parent, const char* name) {
-    GameObject* o = GameObject::Create(name, parent);
-    auto* ps = o->AddComponent<ParticleSystem>();
-    ps->main.loop = true;
-    ps->main.duration = 1.0f;
-    ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
+    ParticleSystem* ps = ParticleLooks::AddLooping(parent, name, 1.0f, ParticleSystemSimulationSpace::World);
     ps->main.startRotation = MinMaxCurve::Between(0.0f, 360.0f);
     ps->shape.shapeType = ParticleSystemShapeType::Sphere;
     return ps;

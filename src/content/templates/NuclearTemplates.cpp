@@ -19,11 +19,8 @@ using namespace ParticleLooks;
 
 // A looping system that lives as long as the effect; the timeline fades it.
 ParticleSystem* Looping(Transform* parent, const char* name, glm::vec3 localPosition) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform()->SetLocalPosition(localPosition);
-    auto* ps = o->AddComponent<ParticleSystem>();
-    ps->main.loop = true;
-    ps->main.duration = 2.0f;
+    ParticleSystem* ps = AddLooping(parent, name, 2.0f, ParticleSystemSimulationSpace::Local);
+    ps->transform()->SetLocalPosition(localPosition);
     ps->main.maxParticles = 400;
     return ps;
 }

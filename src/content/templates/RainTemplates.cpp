@@ -54,11 +54,7 @@ MeshPtr RockMesh() {
 
 // A trail that keeps emitting while the meteor flies, its particles left behind in the world.
 ParticleSystem* Trail(GameObject& root, const char* name) {
-    GameObject* o = GameObject::Create(name, root.transform());
-    auto* ps = o->AddComponent<ParticleSystem>();
-    ps->main.loop = true;
-    ps->main.duration = 1.0f;
-    ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
+    ParticleSystem* ps = ParticleLooks::AddLooping(root.transform(), name, 1.0f, ParticleSystemSimulationSpace::World);
     ps->main.startRotation = MinMaxCurve::Between(0.0f, 360.0f);
     ps->shape.shapeType = ParticleSystemShapeType::Sphere;
     ps->shape.radius = kMeteorRadius * 0.7f;
