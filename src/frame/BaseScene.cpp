@@ -9,7 +9,6 @@
 #include "engine/platform/RewardedAds.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
-#include "explosions/TerrainDeformer.h"
 #include "frame/BlurCtrl.h"
 #include "frame/FadeEffect.h"
 #include "frame/SceneLoading.h"
@@ -107,7 +106,7 @@ void BaseScene::DisablePanel(BasePanel* panelInstance) {
 void BaseScene::LoadScene(const std::string& newScene, Action act) {
     Ref<BaseScene> self = this;
     auto load = [self, newScene, act = std::move(act)] {
-        if (TerrainDeformer* deformer = TerrainDeformer::Ins.get()) deformer->OnSceneQuit();
+        onSceneQuit.Invoke();
         if (act) act();
         BaseScene* scene = self.get();
         SceneLoading* loading = nullptr;

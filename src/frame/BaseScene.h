@@ -10,6 +10,7 @@
 
 #include "engine/Action.h"
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/Template.h"
 #include "frame/BasePage.h"
@@ -30,6 +31,11 @@ public:
     Ref<Canvas> canvas;
     Ref<RectTransform> canvasRect;  // parent of the pages and of the loading panel
     std::vector<Ref<BasePanel>> openedPanelsChain;  // in opening order; the last has the focus
+
+    // Invoked when a scene is about to be left, after the fade-out and before the next scene
+    // loads (the terrain deformer puts back the terrain it has cut). Process-wide, so that a
+    // subscriber need not find the scene object first.
+    static inline Event<> onSceneQuit;
 
     void Awake() override;
     void Start() override;
