@@ -64,7 +64,8 @@ TEST_F(AppRun, DumpsTheStateAfterTheFrames) {
     EXPECT_EQ(state["frame"], 10);
     EXPECT_NEAR(state["time"].get<double>(), 0.2, 1e-4);
     for (const char* key : {"scene", "timeScale", "objects", "memory", "perf"}) EXPECT_TRUE(state.contains(key)) << key;
-    EXPECT_GE(state["perf"]["frameWorst"].get<double>(), state["perf"]["frameP99"].get<double>() - 0.01);
+    // The percentile is the middle of its bin (1 ms wide past 100 ms); the worst frame is exact.
+    EXPECT_GE(state["perf"]["frameWorst"].get<double>(), state["perf"]["frameP99"].get<double>() - 0.5);
     EXPECT_GT(state["perf"]["frameWorst"].get<double>(), 0.0);
 }
 
