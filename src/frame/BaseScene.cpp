@@ -6,18 +6,24 @@
 #include "engine/Scenes.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/RewardedAds.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/BlurCtrl.h"
 #include "frame/FadeEffect.h"
 #include "frame/SceneLoading.h"
 
-void BaseScene::Awake() { Ins = this; }
+void BaseScene::Awake() {
+    Ins = this;
+    if (!adMobCtrl && prefabsShared && prefabsShared->adMobCtrl) adMobCtrl = PrefabMake::LoadInWorld(prefabsShared->adMobCtrl);
+}
 
 void BaseScene::Start() { Screen::SetSleepTimeout(Screen::kNeverSleep); }
 
 void BaseScene::Update() {
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    // A full-screen ad has the screen: the panels under it must not close behind it.
+    if (AdService::showing()) return;
     if (BasePanel* panel = focusedPanel()) {
         panel->OnBack();
     } else if (BasePage* page = activePage.get()) {

@@ -1,6 +1,8 @@
 // BaseScene: the scene object that owns the UI canvas and the screen protocol of every page
 // and panel: one page at a time, a chain of panels over it (the last has the focus and the
 // blur layer sits directly behind it), and scene changes behind a fade and a loading panel.
+// Whichever scene the game starts in makes the process's rewarded-ad controller, which then
+// outlives every scene.
 #pragma once
 
 #include <string>
@@ -22,6 +24,7 @@ class RectTransform;
 class BaseScene : public Component {
 public:
     static inline Ref<BaseScene> Ins;  // the current scene object
+    static inline Ref<GameObject> adMobCtrl;  // the ad controller's object, made once
     Ref<BasePage> activePage;
     SharedPrefabs* prefabsShared = nullptr;
     SharedPages* pages = nullptr;
