@@ -12,6 +12,7 @@
 #include "frame/BlurCtrl.h"
 #include "frame/CityData.h"
 #include "frame/PrefabMake.h"
+#include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/WeaponData.h"
 #include "weapons/UI_Joystick.h"
@@ -32,6 +33,7 @@ void PageGameCtrl::Start() {
     useStaticBackground = true;
     if (imgWarning) imgWarning->SetActive(false);
     if (txtWarning) txtWarning->SetActive(false);
+    if (fpsMonitor) fpsMonitor->SetActive(Saves::ReadFpsMonitor() == 1);
 
     SceneGameCtrl* scene = SceneGameCtrl::Ins();
     ac = scene ? scene->activeCity : nullptr;
@@ -111,6 +113,13 @@ void PageGameCtrl::SetZoom(Transform* cam, Transform* camAxis) {
         zoomValue = 1.0f - (y - posYMin) / posYdelta;
     };
 }
+
+void PageGameCtrl::SetFpsMonitorShown(bool shown) {
+    if (fpsMonitor) fpsMonitor->SetActive(shown);
+    Saves::WriteFpsMonitor(shown ? 1 : 0);
+}
+
+bool PageGameCtrl::fpsMonitorShown() const { return fpsMonitor && fpsMonitor->activeSelf(); }
 
 void PageGameCtrl::UpdateWeaponPanelButton(const WeaponData& data) {
     if (!btnWeaponPanel) return;

@@ -127,6 +127,8 @@ void WriteState(nlohmann::json& state) {
     BaseScene* ui = BaseScene::Ins.get();
     BasePage* page = ui ? ui->activePage.get() : nullptr;
     state["page"] = page ? page->gameObject()->name() : std::string();
+    const SpaceGame::PageGameCtrl* gamePage = SpaceGame::PageGameCtrl::Ins.get();
+    state["fpsMonitor"] = gamePage && gamePage->fpsMonitorShown();
     nlohmann::json panels = nlohmann::json::array();
     if (ui)
         for (const Ref<BasePanel>& panel : ui->openedPanelsChain)
