@@ -40,6 +40,9 @@ void PageGameCtrl::Start() {
     Transform* cam = scene && scene->cameraMain ? scene->cameraMain->transform() : nullptr;
     Transform* camAxis = cam ? cam->parent() : nullptr;
     if (cam && camAxis) {
+        // The camera starts wherever the city puts it: the pan speed follows that height from
+        // the first touch, not from the first zoom.
+        zoomValue = ZoomValueAt(cam->position().y);
         SetJoysticks(cam, camAxis);
         SetZoom(cam, camAxis);
     }
@@ -110,7 +113,7 @@ void PageGameCtrl::SetZoom(Transform* cam, Transform* camAxis) {
             angles.x = rotationXMin + (y - posYMin) / (rotateEnableHeight - posYMin) * 20.0f;
             c->SetLocalEulerAngles(angles);
         }
-        zoomValue = 1.0f - (y - posYMin) / posYdelta;
+        zoomValue = ZoomValueAt(y);
     };
 }
 

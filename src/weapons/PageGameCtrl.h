@@ -48,6 +48,9 @@ public:
     static constexpr float rotateEnableHeight = 30.0f;  // below it the pitch follows the height
     static constexpr float rotationXMin = 20.0f;      // degrees of pitch at the lowest height
 
+    // 0 at the top of the zoom band, 1 at its bottom, for a camera at world height `y`.
+    static float ZoomValueAt(float y) { return 1.0f - (y - posYMin) / posYdelta; }
+
     void Awake() override;
     void Start() override;
     void OnBack() override;
