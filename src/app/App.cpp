@@ -70,6 +70,7 @@ void RegisterStateKeys(FrameStats& stats) {
                             {"render", stats.meanRenderMs()}};
         state["perf"]["frameP50"] = stats.framePercentile(50);
         state["perf"]["frameP99"] = stats.framePercentile(99);
+        state["perf"]["frameWorst"] = stats.frameWorstMs();
         state["perf"]["awakePeak"] = stats.awakePeak();
         state["perf"]["particlesPeak"] = stats.particlesPeak();
         state["perf"]["drawCallsPeak"] = stats.drawCallsPeak();
@@ -182,7 +183,9 @@ int RunApp(const Options& options) {
             if (options.seconds >= 0.0 && Time::unscaledTime() + 1e-9 >= options.seconds) break;
             if (!Application::PumpEvents(world)) break;
             Preferences::RetryPending();
-            if (!options.script.empty()) {
+            // The script starts once the start scene has run its first frame, so that what
+            // the scene opens then (the game page and its buttons) is there for line 1.
+            if (!options.script.empty() && frame > 0) {
                 script.Tick();
                 if (script.done()) {
                     exitCode = script.exitCode();

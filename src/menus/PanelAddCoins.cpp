@@ -17,8 +17,12 @@
 namespace SpaceGame {
 
 namespace {
-// The panel opens over the paused weapon shop, which stays paused once the ad is over.
-void KeepShopPaused() { Time::SetTimeScale(0.0f); }
+// The panel opens over the paused weapon shop, which stays paused once the ad is over; a game
+// whose shop has closed meanwhile runs on rather than freezing with no panel to resume it.
+void KeepShopPaused() {
+    const PanelWeapon* shop = PanelWeapon::Ins.get();
+    if (shop && shop->gameObject()->activeSelf()) Time::SetTimeScale(0.0f);
+}
 }  // namespace
 
 void PanelAddCoins::Awake() {

@@ -2,10 +2,10 @@
 // on the first contact, or when air defence shoots it down.
 #pragma once
 
+#include "damage/IAirTarget.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Template.h"
-#include "traffic/IAirTarget.h"
 
 class Rigidbody;
 

@@ -66,6 +66,9 @@ TEST_F(AppRun, DumpsTheStateAfterTheFrames) {
     EXPECT_EQ(state["frame"], 10);
     EXPECT_NEAR(state["time"].get<double>(), 0.2, 1e-4);
     for (const char* key : {"scene", "timeScale", "objects", "memory", "perf"}) EXPECT_TRUE(state.contains(key)) << key;
+    // The percentile is the middle of its bin (1 ms wide past 100 ms); the worst frame is exact.
+    EXPECT_GE(state["perf"]["frameWorst"].get<double>(), state["perf"]["frameP99"].get<double>() - 0.5);
+    EXPECT_GT(state["perf"]["frameWorst"].get<double>(), 0.0);
 }
 
 TEST_F(AppRun, ScriptExitCodes) {
@@ -74,7 +77,8 @@ TEST_F(AppRun, ScriptExitCodes) {
         int exitCode;
     };
     const Case cases[] = {
-        {"frames 5\nexpect frame == 5\nwait 1\nexpect time >= 1\nquit\nexpect frame == 0\n", 0},
+        // The first frame runs before the script starts.
+        {"frames 5\nexpect frame == 6\nwait 1\nexpect time >= 1\nquit\nexpect frame == 0\n", 0},
         {"frames 3\nexpect frame > 100\n", 3},
         {"expect no.such.key == 1\n", 3},
         {"frames many\n", 2},
@@ -151,6 +155,13 @@ TEST_F(AppRun, ASecondCopyOnTheSameSaveFolderStops) {
     EXPECT_FALSE(fs::exists(fs::path(options.dataDir) / Preferences::kFileName));
     first.Release();
     EXPECT_EQ(RunApp(options), 0);
+}
+
+TEST_F(AppRun, TheFirstLineFindsWhatTheStartSceneOpensOnItsFirstFrame) {
+    // The game page and its fire button appear on the scene's first frame.
+    options.scene = "TestRange";
+    LogCapture log;
+    EXPECT_EQ(RunScript("fire\nwait 0.2\nexpect aircraft.flying == 1\n"), 0);
 }
 
 TEST_F(AppRun, HeadlessRunsTakeScreenshotsAndReportTheRenderer) {

@@ -8,6 +8,7 @@
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Light.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -66,6 +67,34 @@ TEST_F(OffersTest, TheCoinOfferPaysRewardBuyCoinsOnlyForAWatchedAd) {
     EXPECT_EQ(shop().txtBallance->text, std::to_string(40 + Settings::rewardBuyCoins));
     EXPECT_EQ(FocusedName(), "PanelWeapon");
     EXPECT_EQ(Time::timeScale(), 0.0f) << "the shop is still paused";
+}
+
+TEST_F(OffersTest, BackDoesNotReachUnderTheAdAndTheRewardPausesOnlyAShopStillOpen) {
+    ReadyAd();
+    scene().SetBalance(0);
+    Tap("btnWeaponPanel");
+    Tap("btnAddCoins");
+    Tap("btnOk");
+    ASSERT_TRUE(AdService::showing());
+    Input::QueueKey(KeyCode::Escape, true);
+    Input::QueueKey(KeyCode::Escape, false);
+    Steps(2);
+    EXPECT_EQ(FocusedName(), "PanelWeapon") << "Back while the ad shows is ignored";
+    FinishAd(true);
+    EXPECT_EQ(scene().balance(), Settings::rewardBuyCoins);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+
+    // A shop that closed while the ad played (or the reward that comes late) leaves the game
+    // running rather than frozen with no panel to resume it.
+    Steps(10);
+    Tap("btnAddCoins");
+    Tap("btnOk");
+    ASSERT_TRUE(AdService::showing());
+    shop().Close();
+    FinishAd(true);
+    EXPECT_EQ(scene().balance(), 2 * Settings::rewardBuyCoins);
+    EXPECT_EQ(BaseScene::Ins->focusedPanel(), nullptr);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 TEST_F(OffersTest, TryItAddsTheWeaponsChargesThroughItsButtonAndMakesItUsable) {

@@ -21,6 +21,7 @@
 #include "widgets/AnimUI.h"
 #include "widgets/ButtonCtrl.h"
 #include "widgets/EventTrigger.h"
+#include "widgets/FPSmonitorUI.h"
 
 namespace {
 using namespace Ui;
@@ -98,24 +99,41 @@ ButtonCtrl* FireButton(Transform* page) {
     return button;
 }
 
+// The coins and star-mining plate, top centre. Laid out for a balance of seven digits and a
+// star count of "850 / 850" in the room that the narrowest screen (4:3, 1440 units) leaves
+// between the pause and restart buttons and the weapon button.
 PanelBalance* Balance(Transform* page) {
-    UiImage* plate = Image("panelBalance", page, Place::At({0.5f, 1.0f}, {0, -28}, {640, 112}), Palette::hud,
+    UiImage* plate = Image("panelBalance", page, Place::At({0.5f, 1.0f}, {0, -28}, {736, 112}), Palette::hud,
                            UiArt::Box(), true);
     plate->raycastTarget = false;
     Transform* t = plate->transform();
     auto* balance = plate->gameObject()->AddComponent<PanelBalance>();
-    Picture("coin", t, Place::At({0, 0.5f}, {26, 0}, {64, 64}), UiArt::Coin());
-    balance->txtCoins = Label("txtCoins", t, Place::At({0, 0.5f}, {100, 0}, {200, 70}), "0", Type::header, Palette::gold,
+    Picture("coin", t, Place::At({0, 0.5f}, {20, 0}, {60, 60}), UiArt::Coin());
+    balance->txtCoins = Label("txtCoins", t, Place::At({0, 0.5f}, {92, 0}, {284, 70}), "0", Type::header, Palette::gold,
                               TextAnchor::MiddleLeft, true);
-    balance->txtAddedCoins = Label("txtAddedCoins", t, Place::At({0, 0}, {100, -64}, {200, 56}), "", Type::body,
+    balance->txtAddedCoins = Label("txtAddedCoins", t, Place::At({0, 0}, {92, -64}, {284, 56}), "", Type::body,
                                    glm::vec4(0, 1, 0, 0), TextAnchor::MiddleLeft, true);
-    balance->miningWeaponIcon = Picture("miningWeaponIcon", t, Place::At({1, 0.5f}, {-330, 0}, {92, 92}), nullptr);
-    Picture("star", t, Place::At({1, 0.5f}, {-262, 0}, {52, 52}), UiArt::Star());
-    balance->txtStars = Label("txtStars", t, Place::At({1, 0.5f}, {-24, 0}, {232, 70}), "", Type::body, Palette::text,
+    balance->miningWeaponIcon = Picture("miningWeaponIcon", t, Place::At({1, 0.5f}, {-268, 0}, {80, 80}), nullptr);
+    Picture("star", t, Place::At({1, 0.5f}, {-216, 0}, {44, 44}), UiArt::Star());
+    balance->txtStars = Label("txtStars", t, Place::At({1, 0.5f}, {-16, 0}, {196, 70}), "", Type::body, Palette::text,
                               TextAnchor::MiddleLeft, true);
-    balance->txtAddedStars = Label("txtAddedStars", t, Place::At({1, 0}, {-24, -64}, {232, 56}), "", Type::body,
+    balance->txtAddedStars = Label("txtAddedStars", t, Place::At({1, 0}, {-16, -64}, {196, 56}), "", Type::body,
                                    glm::vec4(0, 1, 0, 0), TextAnchor::MiddleLeft, true);
     return balance;
+}
+
+// The frame-rate readout, bottom centre between the sticks and below any panel; hidden until
+// the player turns it on from the pause panel.
+GameObject* FpsReadout(Transform* page) {
+    UiImage* plate = Image("fpsMonitor", page, Place::At({0.5f, 0.0f}, {0, 8}, {200, 44}), Palette::hud, UiArt::Box(), true);
+    plate->raycastTarget = false;
+    Label("caption", plate->transform(), Place::At({0, 0.5f}, {16, 0}, {70, 40}), "FPS", Type::small - 4,
+          Palette::textDim, TextAnchor::MiddleLeft, true);
+    Text* value = Label("txtFps", plate->transform(), Place::At({1, 0.5f}, {-16, 0}, {100, 40}), "", Type::small,
+                        Palette::text, TextAnchor::MiddleRight, true);
+    value->gameObject()->AddComponent<FPSmonitorUI>();
+    plate->gameObject()->SetActive(false);
+    return plate->gameObject();
 }
 
 // The shop's pages: the small bomb first, then the weapons in the order they unlock.
@@ -173,9 +191,10 @@ SpaceGame::PanelWeapon* Shop(Transform* page) {
     auto* shop = root.AddComponent<SpaceGame::PanelWeapon>();
     Transform* body = PanelFrame(root, {1360, 980}, "Weapons").body;
 
-    Picture("coin", body, Place::At({1, 1}, {-290, -36}, {60, 60}), UiArt::Coin());
-    shop->txtBallance = Label("txtBallance", body, Place::At({1, 1}, {-126, -30}, {160, 72}), "0", Type::header,
-                              Palette::gold, TextAnchor::MiddleLeft, true);
+    // Seven digits of balance, right-aligned against the add-coins button.
+    Picture("coin", body, Place::At({1, 1}, {-426, -36}, {60, 60}), UiArt::Coin());
+    shop->txtBallance = Label("txtBallance", body, Place::At({1, 1}, {-128, -30}, {290, 72}), "0", Type::header,
+                              Palette::gold, TextAnchor::MiddleRight, true);
     shop->btnAddCoins = Button("btnAddCoins", body, Place::At({1, 1}, {-40, -36}, {76, 60}), "+", Primary());
     ButtonStyle luckyStyle = Secondary();
     luckyStyle.fontSize = Type::small;
@@ -249,6 +268,7 @@ void BuildGamePage(GameObject& root) {
     page->joystickRotate = Joystick("joystickRotate", t, {1, 0}, {-70, 60});
     page->sliderY = ZoomSlider(t);
     page->btnFire = FireButton(t);
+    page->fpsMonitor = FpsReadout(t);
 
     // Last among the page's children: the blur goes right behind it when it opens.
     Shop(t);
@@ -259,12 +279,16 @@ void BuildPause(GameObject& root) {
     auto* pause = root.AddComponent<SpaceGame::PanelPause>();
     // Opened while the game runs, it pauses the game on its first frame: no pop-in, which a
     // paused game would not play.
-    Transform* body = PanelFrame(root, {760, 640}, "Paused").body;
+    Transform* body = PanelFrame(root, {760, 780}, "Paused").body;
     pause->btnContinue = Button("btnContinue", body, Place::At({0.5f, 1.0f}, {0, -170}, {560, 116}), "Continue", Primary());
     pause->btnDifficulty = Button("btnDifficulty", body, Place::At({0.5f, 1.0f}, {0, -312}, {560, 116}),
                                   "City & difficulty", Secondary());
     pause->btnMainMenu = Button("btnMainMenu", body, Place::At({0.5f, 1.0f}, {0, -454}, {560, 116}), "Main menu",
                                 Secondary());
+    ButtonStyle toggleStyle = Secondary();
+    toggleStyle.fontSize = Type::body;
+    pause->btnFpsMonitor = Button("btnFpsMonitor", body, Place::At({0.5f, 1.0f}, {0, -596}, {560, 116}),
+                                  "FPS counter: Off", toggleStyle);
 }
 }  // namespace
 
