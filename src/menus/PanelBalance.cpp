@@ -7,7 +7,9 @@
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/WeaponData.h"
+#include "weapons/PageGameCtrl.h"
 #include "weapons/WeaponCtrl.h"
+#include "widgets/GameNotice.h"
 
 void PanelBalance::Start() {
     UpdateMiningWeapon();
@@ -51,9 +53,15 @@ void PanelBalance::AddMinedStars(int minedStars) {
     if (miningWeapon_->minedStars >= miningWeapon_->starsToUnlock) {
         miningWeapon_->minedStars = miningWeapon_->starsToUnlock;  // the surplus is lost
         SaveMiningWeapon();
+        AnnounceUnlock(*miningWeapon_);
         UpdateMiningWeapon();
     }
     UpdateMinedStars(minedStars);
+}
+
+void PanelBalance::AnnounceUnlock(const WeaponData& weapon) {
+    const SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get();
+    if (GameNotice* board = page ? page->notice.get() : nullptr) board->Show(weapon.name + " unlocked!");
 }
 
 Routine PanelBalance::AddTextFade(Ref<Text> label, int value) {

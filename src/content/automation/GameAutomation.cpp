@@ -20,6 +20,7 @@
 #include "menus/PanelBalance.h"
 #include "weapons/PageGameCtrl.h"
 #include "weapons/WeaponCtrl.h"
+#include "widgets/GameNotice.h"
 
 namespace {
 WeaponData* WeaponArg(const ScriptLine& line, size_t index, std::string& error) {
@@ -150,6 +151,10 @@ void WriteState(nlohmann::json& state) {
     state["page"] = page ? page->gameObject()->name() : std::string();
     const SpaceGame::PageGameCtrl* gamePage = SpaceGame::PageGameCtrl::Ins.get();
     state["fpsMonitor"] = gamePage && gamePage->fpsMonitorShown();
+    const GameNotice* notice = gamePage ? gamePage->notice.get() : nullptr;
+    state["notice"] = {{"current", notice ? notice->current() : std::string()},
+                       {"waiting", notice ? notice->waiting() : 0},
+                       {"shown", notice ? notice->shownCount() : 0}};
     nlohmann::json panels = nlohmann::json::array();
     if (ui)
         for (const Ref<BasePanel>& panel : ui->openedPanelsChain)
