@@ -1,6 +1,7 @@
 #include "menus/PanelBalance.h"
 
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -49,7 +50,7 @@ void PanelBalance::UpdateMinedStars(int increaseValue) {
 
 void PanelBalance::AddMinedStars(int minedStars) {
     if (!miningWeapon_) return;
-    miningWeapon_->minedStars += minedStars;
+    miningWeapon_->minedStars = Math::AddCount(miningWeapon_->minedStars, minedStars);
     if (miningWeapon_->minedStars >= miningWeapon_->starsToUnlock) {
         miningWeapon_->minedStars = miningWeapon_->starsToUnlock;  // the surplus is lost
         SaveMiningWeapon();

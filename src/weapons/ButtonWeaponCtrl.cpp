@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "frame/BaseScene.h"
 #include "frame/Saves.h"
 #include "frame/WeaponData.h"
-#include "frame/BaseScene.h"
 #include "menus/PanelAddCoins.h"
 #include "menus/PanelWeapon.h"
 #include "weapons/PageGameCtrl.h"
@@ -71,7 +72,7 @@ void ButtonWeaponCtrl::UpdateUnlockProgress() {
 
 void ButtonWeaponCtrl::Add(int increaseValue) {
     if (unlimited()) return;
-    data->amount += increaseValue;
+    data->amount = Math::AddCount(data->amount, increaseValue);
     Saves::WriteWeaponAmount(data->type, data->amount);
     UpdateAmountText();
 }
