@@ -21,6 +21,11 @@ void SceneGameCtrl::SetBalance(int32_t value) {
     Saves::WriteBalance(value);
 }
 
+void SceneGameCtrl::PayReward(int coins, int stars) {
+    if (coins != 0) SetBalance(_balance + coins);
+    onRewardPaid.Invoke(coins, stars);
+}
+
 void SceneGameCtrl::Awake() {
     _locIns = this;
     GraphicCtrl::SetGlobalQuality(Enums::Quality::Low);
