@@ -1,11 +1,11 @@
-#include "weapons/ButtonWeaponCtrl.h"
+#include "menus/ButtonWeaponCtrl.h"
 
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "frame/BaseScene.h"
 #include "frame/Saves.h"
 #include "frame/WeaponData.h"
-#include "frame/BaseScene.h"
 #include "menus/PanelAddCoins.h"
 #include "menus/PanelWeapon.h"
 #include "weapons/PageGameCtrl.h"

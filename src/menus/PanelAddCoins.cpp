@@ -9,8 +9,8 @@
 #include "frame/SceneGameCtrl.h"
 #include "frame/Settings.h"
 #include "menus/AdMobCtrl.h"
+#include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelWeapon.h"
-#include "weapons/ButtonWeaponCtrl.h"
 #include "widgets/ButtonCtrl.h"
 
 namespace SpaceGame {

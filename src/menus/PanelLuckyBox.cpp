@@ -15,8 +15,8 @@
 #include "frame/BaseScene.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/WeaponData.h"
+#include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelWeapon.h"
-#include "weapons/ButtonWeaponCtrl.h"
 #include "weapons/WeaponCtrl.h"
 #include "widgets/ButtonCtrl.h"
 
