@@ -34,6 +34,8 @@ private:
     int framesLeft_ = 0;
     double resumeAt_ = -1.0;  // unscaled seconds
     std::function<bool()> until_;
+    double untilDeadline_ = -1.0;  // unscaled seconds; past it a wait that still does not hold fails
+    std::string untilFailure_;
     bool done_ = false;
     int exitCode_ = 0;
     std::string failure_;

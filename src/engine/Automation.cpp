@@ -1,5 +1,6 @@
 #include "engine/Automation.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -72,8 +73,16 @@ const nlohmann::json* StateKeys::Lookup(const nlohmann::json& state, const std::
             } else {
                 size_t index = 0;
                 const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), index);
-                if (error != std::errc() || end != part.data() + part.size() || index >= at->size()) return nullptr;
-                at = &(*at)[index];
+                if (error != std::errc() || end != part.data() + part.size()) {
+                    auto named = std::find_if(at->begin(), at->end(), [&](const nlohmann::json& item) {
+                        return item.is_object() && item.value("name", std::string()) == part;
+                    });
+                    if (named == at->end()) return nullptr;
+                    at = &*named;
+                } else {
+                    if (index >= at->size()) return nullptr;
+                    at = &(*at)[index];
+                }
             }
         } else {
             return nullptr;

@@ -40,6 +40,15 @@ struct ScriptResult {
         r.until = std::move(done);
         return r;
     }
+    // The same, but the run stops with `message` (exit code 3) when `done` still does not hold
+    // after `seconds` of game time.
+    static ScriptResult WaitUntil(std::function<bool()> done, double seconds, std::string message) {
+        ScriptResult r = WaitUntil(std::move(done));
+        r.amount = seconds;
+        r.exitCode = 3;
+        r.message = std::move(message);
+        return r;
+    }
     static ScriptResult Quit() { return {Kind::Quit}; }
     // exit code 2: the line cannot be carried out; 3: an expectation failed.
     static ScriptResult Fail(std::string message, int exitCode = 2) {
@@ -68,6 +77,8 @@ public:
     // Writers run in registration order; each adds its keys to the state object.
     static void Register(std::string owner, Writer writer);
     static nlohmann::json Build();
-    // The value at a dotted path ("weapons.BombTsar.amount", "panels.0", "panels.length").
+    // The value at a dotted path ("weapons.BombTsar.amount", "panels.0", "panels.length"); in
+    // an array, a part that is not a number picks the element whose "name" it is
+    // ("buildings.items.Centre-3.segments").
     static const nlohmann::json* Lookup(const nlohmann::json& state, const std::string& path, nlohmann::json& scratch);
 };

@@ -13,6 +13,8 @@ int32_t Saves::ReadNpa() { return Preferences::GetInt("npa", -1); }
 void Saves::WriteNpa(int32_t value) { Preferences::SetInt("npa", value); }
 int32_t Saves::ReadBackward() { return Preferences::GetInt("Backward", 0); }
 void Saves::WriteBackward(int32_t value) { Preferences::SetInt("Backward", value); }
+int32_t Saves::ReadFpsMonitor() { return Preferences::GetInt("FpsMonitor", 0); }
+void Saves::WriteFpsMonitor(int32_t value) { Preferences::SetInt("FpsMonitor", value); }
 
 int32_t Saves::ReadWeaponAmount(Enums::Weapon weapon) { return Preferences::GetInt(AmountKey(weapon), 0); }
 void Saves::WriteWeaponAmount(Enums::Weapon weapon, int32_t value) { Preferences::SetInt(AmountKey(weapon), value); }

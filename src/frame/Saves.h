@@ -17,6 +17,9 @@ public:
     static void WriteNpa(int32_t value);
     static int32_t ReadBackward();
     static void WriteBackward(int32_t value);
+    // Whether the game page shows its frame-rate readout: 1 shown, 0 (the default) hidden.
+    static int32_t ReadFpsMonitor();
+    static void WriteFpsMonitor(int32_t value);
     static int32_t ReadWeaponAmount(Enums::Weapon weapon);
     static void WriteWeaponAmount(Enums::Weapon weapon, int32_t value);
     static int32_t ReadWeaponMinedStars(Enums::Weapon weapon);

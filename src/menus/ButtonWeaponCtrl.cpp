@@ -1,6 +1,9 @@
 #include "menus/ButtonWeaponCtrl.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "frame/BaseScene.h"
@@ -29,7 +32,7 @@ void ButtonWeaponCtrl::Init(int pageIndex) {
             if (auto* offer = scene->LoadPanel<SpaceGame::PanelAddCoins>(page->prefabsLocal->panelAddCoins))
                 offer->LoadPreset_Weapon(data->tryItReward, data->icon, this);
         };
-    if (!unlimited() && txtStarsToUnlock) txtStarsToUnlock->text = std::to_string(data->starsToUnlock);
+    if (!unlimited() && txtStarsToUnlock) txtStarsToUnlock->text = std::to_string(data->starsToUnlock) + " stars";
     if (imgIcon) imgIcon->sprite = data->icon;
 }
 
@@ -55,6 +58,15 @@ void ButtonWeaponCtrl::UpdateLockState() {
     if (lockOverlay) lockOverlay->SetActive(locked);
     if (imgBody) imgBody->raycastTarget = !locked;
     if (label) label->gameObject()->SetActive(!locked);
+    if (locked) UpdateUnlockProgress();
+}
+
+void ButtonWeaponCtrl::UpdateUnlockProgress() {
+    const int needed = data->starsToUnlock;
+    const int mined = std::clamp(data->minedStars, 0, needed);
+    if (txtUnlockProgress) txtUnlockProgress->text = std::to_string(mined) + " / " + std::to_string(needed);
+    const float share = needed > 0 ? static_cast<float>(mined) / static_cast<float>(needed) : 1.0f;
+    if (RectTransform* fill = unlockProgressFill.get()) fill->SetAnchorMax({share, 1.0f});
 }
 
 void ButtonWeaponCtrl::Add(int increaseValue) {

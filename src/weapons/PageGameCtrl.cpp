@@ -12,6 +12,7 @@
 #include "frame/BlurCtrl.h"
 #include "frame/CityData.h"
 #include "frame/PrefabMake.h"
+#include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/WeaponData.h"
 #include "weapons/UI_Joystick.h"
@@ -32,12 +33,16 @@ void PageGameCtrl::Start() {
     useStaticBackground = true;
     if (imgWarning) imgWarning->SetActive(false);
     if (txtWarning) txtWarning->SetActive(false);
+    if (fpsMonitor) fpsMonitor->SetActive(Saves::ReadFpsMonitor() == 1);
 
     SceneGameCtrl* scene = SceneGameCtrl::Ins();
     ac = scene ? scene->activeCity : nullptr;
     Transform* cam = scene && scene->cameraMain ? scene->cameraMain->transform() : nullptr;
     Transform* camAxis = cam ? cam->parent() : nullptr;
     if (cam && camAxis) {
+        // The camera starts wherever the city puts it: the pan speed follows that height from
+        // the first touch, not from the first zoom.
+        zoomValue = ZoomValueAt(cam->position().y);
         SetJoysticks(cam, camAxis);
         SetZoom(cam, camAxis);
     }
@@ -108,9 +113,16 @@ void PageGameCtrl::SetZoom(Transform* cam, Transform* camAxis) {
             angles.x = rotationXMin + (y - posYMin) / (rotateEnableHeight - posYMin) * 20.0f;
             c->SetLocalEulerAngles(angles);
         }
-        zoomValue = 1.0f - (y - posYMin) / posYdelta;
+        zoomValue = ZoomValueAt(y);
     };
 }
+
+void PageGameCtrl::SetFpsMonitorShown(bool shown) {
+    if (fpsMonitor) fpsMonitor->SetActive(shown);
+    Saves::WriteFpsMonitor(shown ? 1 : 0);
+}
+
+bool PageGameCtrl::fpsMonitorShown() const { return fpsMonitor && fpsMonitor->activeSelf(); }
 
 void PageGameCtrl::UpdateWeaponPanelButton(const WeaponData& data) {
     if (!btnWeaponPanel) return;
