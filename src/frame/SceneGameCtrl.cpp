@@ -22,7 +22,9 @@ void SceneGameCtrl::SetBalance(int32_t value) {
 }
 
 void SceneGameCtrl::PayReward(int coins, int stars) {
-    if (coins != 0) SetBalance(_balance + coins);
+    // The coins and the stars (which may unlock a weapon) are saved together.
+    Saves::Batch payment;
+    if (coins != 0) SetBalance(Math::AddCount(_balance, coins));
     onRewardPaid.Invoke(coins, stars);
 }
 

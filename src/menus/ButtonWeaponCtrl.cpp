@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -71,7 +72,7 @@ void ButtonWeaponCtrl::UpdateUnlockProgress() {
 
 void ButtonWeaponCtrl::Add(int increaseValue) {
     if (unlimited()) return;
-    data->amount += increaseValue;
+    data->amount = Math::AddCount(data->amount, increaseValue);
     Saves::WriteWeaponAmount(data->type, data->amount);
     UpdateAmountText();
 }
