@@ -15,6 +15,7 @@
 #include "content/buildings/CityDirectory.h"
 #include "content/buildings/Props.h"
 #include "content/city/RoadTraffic.h"
+#include "content/city/Sidewalks.h"
 #include "engine/DataFile.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -29,7 +30,7 @@
 #include "traffic/WaterEndlessSquare.h"
 
 namespace {
-constexpr float kSidewalk = 3.0f;       // metres of pavement beside each street
+constexpr float kSidewalk = Sidewalks::width;  // metres of pavement beside each street
 constexpr float kHillClearance = 8.0f;  // metres of flat ground kept around buildings and streets
 constexpr float kHillRamp = 25.0f;      // metres over which hills rise from that flat ground
 
@@ -218,6 +219,7 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
             BuildingArt::Concrete(glm::vec4(0.62f, 0.6f, 0.56f, 1.0f)), true);
     }
     StreetMarkings(city, built.frame.terrain);
+    Sidewalks::Build(city);
 
     GameObject* directoryObject = GameObject::Create("CityDirectory");
     built.directory = directoryObject->AddComponent<CityDirectory>();
