@@ -128,7 +128,14 @@ int RunApp(const Options& options) {
             std::fprintf(stderr, "No window could be opened. To run without a display, add --headless.\n");
         return 1;
     }
-    Preferences::Open(options.dataDir);
+    if (!Preferences::Open(options.dataDir)) {
+        const std::string message = "The game is already running with the save folder " +
+                                    Preferences::FolderFor(options.dataDir) + ". Close the other copy first.";
+        std::fprintf(stderr, "rubble: %s\n", message.c_str());
+        Display::ShowError("Rubble", message);
+        Display::Close();
+        return 1;
+    }
     Shader::SetSourceFolder((options.contentDir.empty() ? std::string(RUBBLE_DATA_DIR) : options.contentDir) + "/shaders");
     Audio::Open(options.mute, mode != DisplayMode::Window);
     SoundBank::Register();
@@ -175,6 +182,7 @@ int RunApp(const Options& options) {
             if (options.frames >= 0 && frame >= options.frames) break;
             if (options.seconds >= 0.0 && Time::unscaledTime() + 1e-9 >= options.seconds) break;
             if (!Application::PumpEvents(world)) break;
+            Preferences::RetryPending();
             // The script starts once the start scene has run its first frame, so that what
             // the scene opens then (the game page and its buttons) is there for line 1.
             if (!options.script.empty() && frame > 0) {

@@ -1,6 +1,8 @@
 #include "app/ScriptRunner.h"
 
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/Log.h"
@@ -73,8 +75,10 @@ void ScriptRunner::RegisterBuiltins() {
         return ScriptResult::WaitSeconds(*seconds);
     });
     ScriptCommands::Register("frames", "frames COUNT", [](const ScriptLine& line) {
-        const auto frames = line.number_arg(0);
-        if (line.argCount() != 1 || !frames || *frames < 0) return ScriptResult::Fail("frames needs a count");
+        const auto frames = line.whole_arg(0, 0, std::numeric_limits<int32_t>::max());
+        if (line.argCount() != 1 || !frames)
+            return ScriptResult::Fail("frames needs a whole count from 0 to " +
+                                      std::to_string(std::numeric_limits<int32_t>::max()));
         return ScriptResult::WaitFrames(static_cast<int>(*frames));
     });
     ScriptCommands::Register("dump", "dump FILE", [](const ScriptLine& line) {
@@ -110,6 +114,22 @@ void ScriptRunner::RegisterBuiltins() {
 }
 
 bool ScriptRunner::Load(const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code failure;
+    const fs::file_status status = fs::status(path, failure);
+    // Only a plain file: a folder reads as nothing, and a device or a pipe may never end.
+    if (!fs::exists(status)) {
+        error = "cannot read the script " + path + ": there is no such file";
+        return false;
+    }
+    if (!fs::is_regular_file(status)) {
+        error = "cannot read the script " + path + ": it is not a plain file";
+        return false;
+    }
+    if (fs::file_size(path, failure) > kMaxScriptBytes) {
+        error = "cannot read the script " + path + ": it is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         error = "cannot read the script " + path;

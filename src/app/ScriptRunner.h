@@ -1,6 +1,7 @@
 // ScriptRunner: carries out an automation script a line at a time, between frames.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@ class ScriptRunner {
 public:
     // Reads and splits the script; false with a message when the file cannot be read.
     bool Load(const std::string& path, std::string& error);
+    static constexpr uintmax_t kMaxScriptBytes = 4 * 1024 * 1024;
     void LoadText(const std::string& text, const std::string& name = "script");
 
     // Runs lines until one asks to wait. Call once a frame, before the frame runs.

@@ -14,6 +14,14 @@ std::optional<double> ScriptLine::number_arg(size_t i) const {
     return value;
 }
 
+std::optional<int64_t> ScriptLine::whole_arg(size_t i, int64_t min, int64_t max) const {
+    const std::optional<double> value = number_arg(i);
+    // Compared as doubles first: a huge value must not reach the conversion.
+    if (!value || *value != std::floor(*value) || *value < static_cast<double>(min) || *value > static_cast<double>(max))
+        return std::nullopt;
+    return static_cast<int64_t>(*value);
+}
+
 namespace {
 std::map<std::string, ScriptCommands::Entry>& commands() {
     static std::map<std::string, ScriptCommands::Entry> table;

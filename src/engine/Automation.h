@@ -3,6 +3,7 @@
 // script runner and state dump use them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ struct ScriptLine {
     const std::string& arg(size_t i) const { return words.at(i + 1); }
     // Argument i as a number, or nothing when it is missing or not a number.
     std::optional<double> number_arg(size_t i) const;
+    // Argument i as a whole number from `min` to `max`, or nothing.
+    std::optional<int64_t> whole_arg(size_t i, int64_t min, int64_t max) const;
 };
 
 // What a command asks of the runner.

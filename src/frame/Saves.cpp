@@ -5,6 +5,8 @@
 std::string Saves::AmountKey(Enums::Weapon weapon) { return std::string(Enums::Name(weapon)); }
 std::string Saves::MinedStarsKey(Enums::Weapon weapon) { return std::string(Enums::Name(weapon)) + "_mine"; }
 
+std::vector<Preferences::Notice> Saves::TakeNotices() { return Preferences::TakeNotices(); }
+
 int32_t Saves::ReadBalance() { return Preferences::GetInt("Balance", 0); }
 void Saves::WriteBalance(int32_t value) { Preferences::SetInt("Balance", value); }
 int32_t Saves::ReadRateUs() { return Preferences::GetInt("RateUs", 0); }

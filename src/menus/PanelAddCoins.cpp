@@ -1,6 +1,7 @@
 #include "menus/PanelAddCoins.h"
 
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -9,8 +10,8 @@
 #include "frame/SceneGameCtrl.h"
 #include "frame/Settings.h"
 #include "menus/AdMobCtrl.h"
+#include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelWeapon.h"
-#include "weapons/ButtonWeaponCtrl.h"
 #include "widgets/ButtonCtrl.h"
 
 namespace SpaceGame {
@@ -41,7 +42,8 @@ void PanelAddCoins::LoadPreset_Coins(const std::string& header) {
     if (txtMessage) txtMessage->text = CoinsMessage();
     rewardedAct = [] {
         KeepShopPaused();
-        if (SceneGameCtrl* scene = SceneGameCtrl::Ins()) scene->SetBalance(scene->balance() + Settings::rewardBuyCoins);
+        if (SceneGameCtrl* scene = SceneGameCtrl::Ins())
+            scene->SetBalance(Math::AddCount(scene->balance(), Settings::rewardBuyCoins));
         if (PanelWeapon* shop = PanelWeapon::Ins.get()) shop->UpdateBalanceText();
     };
     SetButtons();

@@ -17,6 +17,7 @@ void ProjectileCtrl::ExplodeAsTarget() {
     if (isCollided) return;
     ++shotDownCount;
     OnExplode();
+    shotDown.Invoke();
 }
 
 void ProjectileCtrl::OnExplode() {

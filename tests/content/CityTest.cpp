@@ -13,6 +13,7 @@
 #include "content/Content.h"
 #include "content/buildings/CityDirectory.h"
 #include "content/city/CityBuilder.h"
+#include "content/fracture/PreCutProp.h"
 #include "damage/HealthSegmentCtrl.h"
 #include "engine/DataFile.h"
 #include "engine/Log.h"
@@ -66,6 +67,7 @@ TEST_P(CityTest, BuildsWithItsInvariantsAndStandsStill) {
         BuildSlicedCtrl* b = e.building.get();
         if (!b) continue;
         for (HealthSegmentCtrl* segment : b->gameObject()->GetComponentsInChildren<HealthSegmentCtrl>(true)) {
+            if (segment->gameObject()->GetComponentInParent<PreCutProp>()) continue;  // a facade panel's fragment: fixed, no body
             ASSERT_TRUE(segment->rgdBody) << e.name;
             BuildLevelCtrl* level = segment->gameObject()->GetComponentInParent<BuildLevelCtrl>();
             ASSERT_NE(level, nullptr) << e.name;

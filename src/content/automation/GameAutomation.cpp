@@ -1,5 +1,7 @@
 #include "content/automation/GameAutomation.h"
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "explosions/ExplosionBase.h"
 #include "explosions/ExplosionNuclearCtrl.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAutomation.h"
 #include "frame/BaseScene.h"
 #include "frame/GameData.h"
@@ -21,6 +24,7 @@
 #include "menus/PanelBalance.h"
 #include "weapons/PageGameCtrl.h"
 #include "weapons/WeaponCtrl.h"
+#include "widgets/GameNotice.h"
 
 namespace {
 WeaponData* WeaponArg(const ScriptLine& line, size_t index, std::string& error) {
@@ -95,27 +99,57 @@ ScriptResult AimBuilding(const ScriptLine& line) {
     return AimAt("aim-building", entry->position.x, entry->position.y);
 }
 
+Transform* FocusedPanel() {
+    BaseScene* ui = BaseScene::Ins.get();
+    BasePanel* panel = ui ? ui->focusedPanel() : nullptr;
+    return panel ? panel->transform() : nullptr;
+}
+
 // A tap on the fire button, as a player's finger makes it: held (the reticle shows), released
 // over the button (the shot).
 ScriptResult Fire(const ScriptLine& line) {
     if (line.argCount() != 0) return ScriptResult::Fail("fire takes no arguments");
-    if (!UiAutomation::FindControl("btnFire")) return ScriptResult::Fail("fire: there is no fire button on the screen");
+    const RectTransform* button = UiAutomation::FindControl("btnFire");
+    if (!button) return ScriptResult::Fail("fire: there is no fire button on the screen");
+    // With a panel open the game waits for that panel (the shop and the pause stop time), and
+    // a finger on the button may meet something laid over it: either way nothing would fire.
+    if (const Transform* panel = FocusedPanel())
+        return ScriptResult::Fail("fire: the panel '" + panel->gameObject()->name() + "' is open over the game page");
+    if (const GameObject* cover = UiAutomation::CoveringObject(*button))
+        return ScriptResult::Fail("fire: the fire button is covered by '" + cover->name() + "'");
     if (glm::vec3 aim; AimPoint(MainCameraTransform(), aim)) lastFiredAt = aim;
     ScriptLine tap = line;
     tap.words = {"tap", "btnFire"};
     return ScriptCommands::Find("tap")->handler(tap);
 }
 
+constexpr int64_t kMaxCount = std::numeric_limits<int32_t>::max();
+
+// A count plus a change the script asks for, or why it cannot be: counts are saved as 32-bit
+// numbers and are never negative.
+std::optional<int32_t> NewCount(int32_t count, int64_t change, const std::string& what, std::string& error) {
+    const int64_t total = count + change;
+    if (total >= 0 && total <= kMaxCount) return static_cast<int32_t>(total);
+    error = what + " would be " + std::to_string(total) + " (it must stay from 0 to " + std::to_string(kMaxCount) + ")";
+    return std::nullopt;
+}
+
 ScriptResult GiveCoins(const ScriptLine& line) {
-    const auto n = line.number_arg(0);
-    if (line.argCount() != 1 || !n) return ScriptResult::Fail("give-coins needs a number");
-    if (SceneGameCtrl* scene = SceneGameCtrl::Ins()) {
-        scene->SetBalance(scene->balance() + static_cast<int32_t>(*n));
+    const auto n = line.whole_arg(0, -kMaxCount, kMaxCount);
+    if (line.argCount() != 1 || !n)
+        return ScriptResult::Fail("give-coins needs a whole number from " + std::to_string(-kMaxCount) + " to " +
+                                  std::to_string(kMaxCount));
+    SceneGameCtrl* scene = SceneGameCtrl::Ins();
+    std::string error;
+    const auto balance = NewCount(scene ? scene->balance() : Saves::ReadBalance(), *n, "the balance", error);
+    if (!balance) return ScriptResult::Fail("give-coins: " + error);
+    if (scene) {
+        scene->SetBalance(*balance);
         // The display follows, as it does after any change the player sees happen.
         if (SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get(); page && page->panelBalance)
             page->panelBalance->UpdateCoins(0);
     } else {
-        Saves::WriteBalance(Saves::ReadBalance() + static_cast<int32_t>(*n));
+        Saves::WriteBalance(*balance);
     }
     return ScriptResult::Next();
 }
@@ -123,10 +157,12 @@ ScriptResult GiveCoins(const ScriptLine& line) {
 ScriptResult Give(const ScriptLine& line) {
     std::string error;
     WeaponData* weapon = WeaponArg(line, 0, error);
-    const auto n = line.number_arg(1);
     if (!weapon) return ScriptResult::Fail("give " + error);
-    if (line.argCount() != 2 || !n) return ScriptResult::Fail("give needs WEAPON COUNT");
-    weapon->amount += static_cast<int32_t>(*n);
+    const auto n = line.whole_arg(1, -kMaxCount, kMaxCount);
+    if (line.argCount() != 2 || !n) return ScriptResult::Fail("give needs WEAPON and a whole COUNT");
+    const auto amount = NewCount(weapon->amount, *n, "the charges of " + line.arg(0), error);
+    if (!amount) return ScriptResult::Fail("give: " + error);
+    weapon->amount = *amount;
     Saves::WriteWeaponAmount(weapon->type, weapon->amount);
     return ScriptResult::Next();
 }
@@ -155,17 +191,15 @@ void WriteState(nlohmann::json& state) {
     state["page"] = page ? page->gameObject()->name() : std::string();
     const SpaceGame::PageGameCtrl* gamePage = SpaceGame::PageGameCtrl::Ins.get();
     state["fpsMonitor"] = gamePage && gamePage->fpsMonitorShown();
+    const GameNotice* notice = gamePage ? gamePage->notice.get() : nullptr;
+    state["notice"] = {{"current", notice ? notice->current() : std::string()},
+                       {"waiting", notice ? notice->waiting() : 0},
+                       {"shown", notice ? notice->shownCount() : 0}};
     nlohmann::json panels = nlohmann::json::array();
     if (ui)
         for (const Ref<BasePanel>& panel : ui->openedPanelsChain)
             if (panel) panels.push_back(panel->gameObject()->name());
     state["panels"] = panels;
-}
-
-Transform* FocusedPanel() {
-    BaseScene* ui = BaseScene::Ins.get();
-    BasePanel* panel = ui ? ui->focusedPanel() : nullptr;
-    return panel ? panel->transform() : nullptr;
 }
 
 // buildings.{total,standing,destroyed} and one item per building of the city.

@@ -15,6 +15,7 @@
 #include "content/buildings/CityDirectory.h"
 #include "content/buildings/Props.h"
 #include "content/city/RoadTraffic.h"
+#include "content/city/Sidewalks.h"
 #include "engine/DataFile.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -30,7 +31,7 @@
 #include "weapons/WeaponCtrl.h"
 
 namespace {
-constexpr float kSidewalk = 3.0f;       // metres of pavement beside each street
+constexpr float kSidewalk = Sidewalks::width;  // metres of pavement beside each street
 constexpr float kHillClearance = 8.0f;  // metres of flat ground kept around buildings and streets
 constexpr float kHillRamp = 25.0f;      // metres over which hills rise from that flat ground
 
@@ -220,6 +221,7 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
     }
     built.frame.weapons->planeHeight = static_cast<int32_t>(city.planeHeight);
     StreetMarkings(city, built.frame.terrain);
+    Sidewalks::Build(city);
 
     GameObject* directoryObject = GameObject::Create("CityDirectory");
     built.directory = directoryObject->AddComponent<CityDirectory>();

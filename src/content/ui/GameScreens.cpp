@@ -10,10 +10,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "frame/GameData.h"
+#include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelBalance.h"
 #include "menus/PanelPause.h"
 #include "menus/PanelWeapon.h"
-#include "weapons/ButtonWeaponCtrl.h"
 #include "weapons/DesktopControls.h"
 #include "weapons/PageGameCtrl.h"
 #include "weapons/UI_Joystick.h"
@@ -22,6 +22,7 @@
 #include "widgets/ButtonCtrl.h"
 #include "widgets/EventTrigger.h"
 #include "widgets/FPSmonitorUI.h"
+#include "widgets/GameNotice.h"
 
 namespace {
 using namespace Ui;
@@ -122,6 +123,21 @@ PanelBalance* Balance(Transform* page) {
     return balance;
 }
 
+// The notice, top centre below the weapon button's warnings: one line of news at a time, on a
+// plate that reads over any city.
+GameNotice* Notice(Transform* page) {
+    RectTransform* holder = Node("notice", page, Place::At({0.5f, 1.0f}, {0, -304}, {760, 72}));
+    auto* notice = holder->gameObject()->AddComponent<GameNotice>();
+    UiImage* plate = Image("plate", holder->transform(), Place::Fill(), glm::vec4(0.06f, 0.08f, 0.11f, 0.85f),
+                           UiArt::Box(), true);
+    plate->raycastTarget = false;
+    notice->txtNotice = Label("txtNotice", plate->transform(), Place::Fill({20, 4, 20, 4}), "", Type::body,
+                              Palette::gold, TextAnchor::MiddleCenter, true);
+    notice->txtNotice->raycastTarget = false;
+    notice->plate = plate->gameObject();
+    return notice;
+}
+
 // The frame-rate readout, bottom centre between the sticks and below any panel; hidden until
 // the player turns it on from the pause panel.
 GameObject* FpsReadout(Transform* page) {
@@ -150,6 +166,8 @@ std::vector<std::vector<W>> ShopPages() {
 constexpr glm::vec2 kCard{250, 272};
 constexpr float kCardGap = 20.0f;
 
+// A weapon's card. Locked, a cover darkens the picture and says what unlocks it and how many
+// of those stars are mined; the name stays over the cover, readable.
 ButtonWeaponCtrl* WeaponCard(Transform* page, W type, glm::vec2 at) {
     WeaponData& data = GameData::Ins().weaponDataHub.Get(type);
     ButtonStyle style{Palette::panelInset, Palette::plain};
@@ -157,8 +175,6 @@ ButtonWeaponCtrl* WeaponCard(Transform* page, W type, glm::vec2 at) {
                                           Place::Centre(at, kCard), "", style);
     card->data = &data;
     Transform* t = card->transform();
-    Label("caption", t, Place::At({0.5f, 1.0f}, {0, -10}, {kCard.x - 20, 44}), data.name, Type::small - 4,
-          Palette::textDim, TextAnchor::MiddleCenter, false);
     card->imgIcon = Picture("icon", t, Place::Centre({0, 0}, {160, 160}), data.icon);
     // The small bomb is never counted: its label stays as made here.
     card->label = Label("label", t, Place::At({1, 0}, {-16, 8}, {120, 56}),
@@ -170,11 +186,20 @@ ButtonWeaponCtrl* WeaponCard(Transform* page, W type, glm::vec2 at) {
     if (type != W::BombSmall1x) {
         UiImage* cover = Image("lockOverlay", t, Place::Fill(), glm::vec4(0.02f, 0.03f, 0.05f, 0.72f), UiArt::Box(), true);
         cover->raycastTarget = false;
-        Picture("lock", cover->transform(), Place::Centre({0, 40}, {88, 88}), UiArt::ControlIcon(UiArt::Icon::Lock),
-                Palette::textDim);
-        Picture("star", cover->transform(), Place::Centre({-44, -34}, {48, 48}), UiArt::Star());
-        card->txtStarsToUnlock = Label("txtStarsToUnlock", cover->transform(), Place::Centre({30, -34}, {110, 52}), "",
-                                       Type::body, Palette::gold, TextAnchor::MiddleLeft, true);
+        Transform* c = cover->transform();
+        Picture("lock", c, Place::Centre({0, 46}, {64, 64}), UiArt::ControlIcon(UiArt::Icon::Lock), Palette::textDim);
+        Picture("star", c, Place::Centre({-84, -10}, {38, 38}), UiArt::Star());
+        card->txtStarsToUnlock = Label("txtStarsToUnlock", c, Place::Centre({20, -10}, {170, 44}), "", Type::small,
+                                       Palette::gold, TextAnchor::MiddleLeft, true);
+        // How far the mining is: a bar and the count.
+        UiImage* track = Image("unlockProgress", c, Place::Centre({0, -50}, {206, 14}), glm::vec4(1, 1, 1, 0.16f),
+                               UiArt::Box(), true);
+        track->raycastTarget = false;
+        UiImage* fill = Image("fill", track->transform(), Place::Fill(), Palette::gold, UiArt::Box(), true);
+        fill->raycastTarget = false;
+        card->unlockProgressFill = fill->rectTransform();
+        card->txtUnlockProgress = Label("txtUnlockProgress", c, Place::At({1, 0}, {-14, 14}, {124, 44}), "",
+                                        Type::small - 6, Palette::text, TextAnchor::MiddleRight, true);
         card->lockOverlay = cover->gameObject();
         cover->gameObject()->SetActive(false);
         // Over the lock: a locked weapon can be tried for an ad.
@@ -182,6 +207,9 @@ ButtonWeaponCtrl* WeaponCard(Transform* page, W type, glm::vec2 at) {
         tryStyle.fontSize = Type::small - 4;
         card->btnTryIt = Button("btnTryIt", t, Place::At({0, 0}, {12, 12}, {96, 48}), "Try", tryStyle);
     }
+    // Last, over the cover.
+    Label("caption", t, Place::At({0.5f, 1.0f}, {0, -10}, {kCard.x - 20, 44}), data.name, Type::small - 4,
+          Palette::textDim, TextAnchor::MiddleCenter, false);
     return card;
 }
 
@@ -191,9 +219,9 @@ SpaceGame::PanelWeapon* Shop(Transform* page) {
     auto* shop = root.AddComponent<SpaceGame::PanelWeapon>();
     Transform* body = PanelFrame(root, {1360, 980}, "Weapons").body;
 
-    // Seven digits of balance, right-aligned against the add-coins button.
-    Picture("coin", body, Place::At({1, 1}, {-426, -36}, {60, 60}), UiArt::Coin());
-    shop->txtBallance = Label("txtBallance", body, Place::At({1, 1}, {-128, -30}, {290, 72}), "0", Type::header,
+    // The balance ends at the coin beside the add-coins button, with room for seven digits.
+    Picture("coin", body, Place::At({1, 1}, {-128, -36}, {60, 60}), UiArt::Coin());
+    shop->txtBallance = Label("txtBallance", body, Place::At({1, 1}, {-200, -30}, {290, 72}), "0", Type::header,
                               Palette::gold, TextAnchor::MiddleRight, true);
     shop->btnAddCoins = Button("btnAddCoins", body, Place::At({1, 1}, {-40, -36}, {76, 60}), "+", Primary());
     ButtonStyle luckyStyle = Secondary();
@@ -269,6 +297,7 @@ void BuildGamePage(GameObject& root) {
     page->sliderY = ZoomSlider(t);
     page->btnFire = FireButton(t);
     page->fpsMonitor = FpsReadout(t);
+    page->notice = Notice(t);
 
     // Last among the page's children: the blur goes right behind it when it opens.
     Shop(t);

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -104,6 +105,14 @@ glm::vec2 ScreenCentre(const RectTransform& control) {
     const Canvas* canvas = Canvas::Of(control.transform());
     const glm::vec3 world = control.transform()->TransformPoint(glm::vec3(control.rect().center(), 0.0f));
     return canvas ? glm::vec2(canvas->WorldToScreenPoint(world)) : glm::vec2(world);
+}
+
+GameObject* CoveringObject(const RectTransform& control) {
+    const RaycastResult hit = EventSystem::Raycast(ScreenCentre(control));
+    GameObject* touched = hit.gameObject.get();
+    for (const Transform* t = touched ? touched->transform() : nullptr; t; t = t->parent())
+        if (t == control.transform()) return nullptr;
+    return touched;
 }
 
 void RegisterCommands() {
