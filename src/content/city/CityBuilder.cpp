@@ -30,6 +30,7 @@
 #include "frame/GameData.h"
 #include "frame/Layers.h"
 #include "traffic/WaterEndlessSquare.h"
+#include "weapons/WeaponCtrl.h"
 
 namespace {
 constexpr float kSidewalk = Sidewalks::width;  // metres of pavement beside each street
@@ -220,6 +221,7 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
         Box("Quay", nullptr, {0.0f, city.groundY + 0.3f - h * 0.5f, city.shoreZ + 0.6f}, {city.terrainSize, h, 1.2f},
             BuildingArt::Concrete(glm::vec4(0.62f, 0.6f, 0.56f, 1.0f)), true);
     }
+    built.frame.weapons->planeHeight = static_cast<int32_t>(city.planeHeight);
     StreetMarkings(city, built.frame.terrain);
     Sidewalks::Build(city);
     LowWalls::Build(city);
