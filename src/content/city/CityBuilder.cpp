@@ -15,6 +15,7 @@
 #include "content/buildings/Props.h"
 #include "content/city/CityLayouts.h"
 #include "content/city/RoadTraffic.h"
+#include "content/city/Sidewalks.h"
 #include "engine/DataFile.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -27,9 +28,10 @@
 #include "frame/GameData.h"
 #include "frame/Layers.h"
 #include "traffic/WaterEndlessSquare.h"
+#include "weapons/WeaponCtrl.h"
 
 namespace {
-constexpr float kSidewalk = 3.0f;       // metres of pavement beside each street
+constexpr float kSidewalk = Sidewalks::width;  // metres of pavement beside each street
 constexpr float kHillClearance = 8.0f;  // metres of flat ground kept around buildings and streets
 constexpr float kHillRamp = 25.0f;      // metres over which hills rise from that flat ground
 
@@ -206,7 +208,9 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
         Box("Quay", nullptr, {0.0f, city.groundY + 0.3f - h * 0.5f, city.shoreZ + 0.6f}, {city.terrainSize, h, 1.2f},
             BuildingArt::Concrete(glm::vec4(0.62f, 0.6f, 0.56f, 1.0f)), true);
     }
+    built.frame.weapons->planeHeight = static_cast<int32_t>(city.planeHeight);
     StreetMarkings(city, built.frame.terrain);
+    Sidewalks::Build(city);
 
     GameObject* directoryObject = GameObject::Create("CityDirectory");
     built.directory = directoryObject->AddComponent<CityDirectory>();
