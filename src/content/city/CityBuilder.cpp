@@ -15,7 +15,9 @@
 #include "content/buildings/Props.h"
 #include "content/city/CityLayouts.h"
 #include "content/city/RoadTraffic.h"
+#include "content/city/LowWalls.h"
 #include "content/city/Sidewalks.h"
+#include "content/effects/RubbleSpawner.h"
 #include "engine/DataFile.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -211,6 +213,8 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
     built.frame.weapons->planeHeight = static_cast<int32_t>(city.planeHeight);
     StreetMarkings(city, built.frame.terrain);
     Sidewalks::Build(city);
+    LowWalls::Build(city);
+    RubbleSpawner::AddToScene();
 
     GameObject* directoryObject = GameObject::Create("CityDirectory");
     built.directory = directoryObject->AddComponent<CityDirectory>();
