@@ -77,6 +77,11 @@ void RegisterStateKeys(FrameStats& stats) {
         const PhysicsStats physics = world.physics().stats();
         state["perf"]["physicsP50"] = physics.stepP50Ms;
         state["perf"]["physicsP99"] = physics.stepP99Ms;
+        nlohmann::json& spikes = state["perf"]["spikes"] = nlohmann::json::array();
+        for (const StepRecord& r : physics.worstSteps)
+            spikes.push_back({{"step", r.step}, {"ms", r.ms}, {"awake", r.awake}, {"woken", r.woken}, {"freed", r.freed},
+                              {"removed", r.removed}, {"newPairs", r.newPairs}, {"manifolds", r.manifolds},
+                              {"jointsBroken", r.jointsBroken}});
         state["physics"] = {{"bodies", physics.bodies},
                             {"awake", physics.awake},
                             {"kinematic", physics.kinematic},
