@@ -1,8 +1,9 @@
 #include "BrickCollapse.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+
+#include "engine/CpuTime.h"
 
 namespace BrickCollapse {
 namespace {
@@ -97,9 +98,9 @@ void RawBulletScene::Blast() {
 double RawBulletStepMs(int count) {
     auto scene = std::make_unique<RawBulletScene>(count);
     scene->Blast();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuTime::ThreadMs();
     for (int i = 0; i < kCollapseSteps; ++i) scene->Step();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kCollapseSteps;
+    return (CpuTime::ThreadMs() - start) / kCollapseSteps;
 }
 
 }  // namespace BrickCollapse

@@ -72,7 +72,8 @@ private:
 };
 
 // Milliseconds per step of one collapse of `count` bricks through raw Bullet: the scene is
-// built and blasted untimed, then kCollapseSteps steps are timed.
+// built and blasted untimed, then kCollapseSteps steps are timed (processor time of this
+// thread, as the game's step figures are).
 double RawBulletStepMs(int count);
 
 }  // namespace BrickCollapse

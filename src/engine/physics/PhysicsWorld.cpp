@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -9,6 +8,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
+#include "engine/CpuTime.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
@@ -636,7 +636,7 @@ void PhysicsWorld::BodyMoved(Rigidbody* body) {
 // The step
 
 void PhysicsWorld::Simulate(float dt) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuTime::ThreadMs();
     ++step_;
     CheckTerrains();
     Flush();
@@ -648,7 +648,7 @@ void PhysicsWorld::Simulate(float dt) {
     CollectEvents();
     CheckJointBreaks();
     moved_.clear();  // its bodies may be gone before the next step
-    RecordStep(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    RecordStep(CpuTime::ThreadMs() - start);
 }
 
 void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {

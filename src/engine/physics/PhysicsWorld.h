@@ -45,7 +45,7 @@ struct btDispatcherInfo;
 // freed by a blast, debris destroyed at the end of the frame).
 struct StepRecord {
     uint32_t step = 0;     // steps since the figures were last started afresh
-    double ms = 0.0;       // the whole step: simulation, pose sync and event collection
+    double ms = 0.0;       // processor time of the whole step: simulation, pose sync, events
     int awake = 0;         // dynamic bodies the step moved
     int woken = 0;         // of those, bodies that had not moved in the step before
     int freed = 0;         // bodies that turned dynamic (or entered dynamic) since the step before
@@ -56,8 +56,9 @@ struct StepRecord {
 };
 
 // Figures for the state dump: bodies in the simulation, how many of them are dynamic and awake
-// after the last step, how many are kinematic; the step time percentiles, in milliseconds,
-// over the steps since the scene started; and the slowest of those steps, slowest first.
+// after the last step, how many are kinematic; the percentiles of the steps' processor time, in
+// milliseconds, over the steps since the scene started; and the slowest of those steps, slowest
+// first.
 struct PhysicsStats {
     static constexpr size_t kWorstSteps = 10;
     int bodies = 0;
