@@ -4,6 +4,7 @@
 
 #include "buildings/BuildSlicedCtrl.h"
 #include "damage/HealthCtrl.h"
+#include "damage/IAirTarget.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Time.h"
@@ -13,7 +14,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "traffic/IAirTarget.h"
+#include "frame/Layers.h"
 #include "traffic/MissleCtrl.h"
 
 namespace {
@@ -87,7 +88,7 @@ void AirCraftGun_0::Fire(Transform* enemyTfm) {
     if (launcher && asset) {
         GameObject* missile = Instantiate(*asset, launcher->position(), launcher->rotation());
         if (auto* ctrl = missile->GetComponent<MissleCtrl>()) ctrl->Set(target, kMissileSpeed, kMissileLife);
-        missile->SetLayer(0);
+        missile->SetLayer(LayersInt::Default);
     }
     isReload = true;
     ++launcherSwitcher;
