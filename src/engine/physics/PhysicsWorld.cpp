@@ -16,6 +16,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/physics/BodyMotion.h"
+#include "engine/physics/BoxTerrainAlgorithm.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -118,6 +119,10 @@ PhysicsWorld::PhysicsWorld() : previousActive_(activeWorld) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     dispatcher_->setNearCallback(&PhysicsWorld::NearCallback);
+    // Boxes (segments, debris) meet the terrain through its surface, not triangle by triangle.
+    boxTerrain_ = std::make_unique<BoxTerrainAlgorithm::CreateFunc>();
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE, boxTerrain_.get());
+    dispatcher_->registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxTerrain_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<DynamicsWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
