@@ -7,6 +7,7 @@
 
 #include "engine/Action.h"
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "frame/Enums.h"
 
@@ -17,6 +18,9 @@ class DamageBaseSection;
 
 class DamageMain : public Component {
 public:
+    // Raised once for each aircraft that goes down (a burst engine, a wing torn off).
+    static inline Event<const DamageMain&> planeDowned;
+
     Enums::PlaneMode behavior = Enums::PlaneMode::Fly;
     bool isDowned = false;
     bool isBreaked = false;
@@ -25,9 +29,16 @@ public:
     std::vector<Ref<DamageBaseSection>> allSections;
     Ref<AudioSource> audioPlaneEngine;
 
+    // Flying aircraft downed since the program started, for the state dump and its scripts:
+    // by touching something on their way, and by a burst turbine.
+    static inline int crashedCount = 0;
+    static inline int shotDownCount = 0;
+
     void Start() override;
 
     void OnPlaneDowned();
+    // Whether one of its engines has burst (what a missile does to it).
+    bool AnyTurbineBurst() const;
     void OnPlaneBreaked();
     // Pushes the sections of one side down (1: left, 0: right), so the aircraft rolls that way.
     void AddDownedRotation(int planeSide);

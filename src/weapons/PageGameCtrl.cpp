@@ -15,10 +15,13 @@
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/WeaponData.h"
+#include "damage/DamageMain.h"
+#include "weapons/ProjectileCtrl.h"
 #include "weapons/UI_Joystick.h"
 #include "weapons/UI_Sliders.h"
 #include "weapons/WeaponCtrl.h"
 #include "widgets/ButtonCtrl.h"
+#include "widgets/GameNotice.h"
 
 namespace SpaceGame {
 
@@ -34,6 +37,7 @@ void PageGameCtrl::Start() {
     if (imgWarning) imgWarning->SetActive(false);
     if (txtWarning) txtWarning->SetActive(false);
     if (fpsMonitor) fpsMonitor->SetActive(Saves::ReadFpsMonitor() == 1);
+    ListenForNotices();
 
     SceneGameCtrl* scene = SceneGameCtrl::Ins();
     ac = scene ? scene->activeCity : nullptr;
@@ -68,6 +72,17 @@ void PageGameCtrl::Start() {
             if (WeaponCtrl* weapons = WeaponCtrl::Ins.get()) weapons->SetEnabled(false);
         };
     }
+}
+
+void PageGameCtrl::ListenForNotices() {
+    ProjectileCtrl::shotDown.Subscribe(this, [this] {
+        if (notice) notice->Show("Bomb shot down by air defence!");
+    });
+    Plane1::DamageMain::planeDowned.Subscribe(this, [this](const Plane1::DamageMain& plane) {
+        // Parked aircraft on the airfield go down too; only the bomber is the player's.
+        if (!notice || plane.behavior != Enums::PlaneMode::Fly) return;
+        notice->Show(plane.AnyTurbineBurst() ? "Bomber shot down by air defence!" : "Bomber down!");
+    });
 }
 
 void PageGameCtrl::OnBack() {

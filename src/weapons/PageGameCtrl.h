@@ -2,6 +2,7 @@
 // its slider zooms the camera towards the rig's pivot (tilting it when low), and it wires the
 // pause, restart and fire buttons, the weapon-shop button with the current weapon's icon and
 // charges, the out-of-charges warning, and the frame-rate readout the player can switch on.
+// Its notice tells the player what happened out of sight: a bomb shot down, the bomber downed.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "frame/TemplateLists.h"
 
 class ButtonCtrl;
+class GameNotice;
 class PanelBalance;
 class UI_Joystick;
 class UI_Sliders;
@@ -35,6 +37,7 @@ public:
     Ref<ButtonCtrl> btnFire;
     Ref<UI_Sliders> sliderY;
     Ref<GameObject> fpsMonitor;  // the frame-rate readout, hidden unless the player asked for it
+    Ref<GameNotice> notice;      // short messages over the game
     CityData* ac = nullptr;
     float zoomValue = 0.0f;  // 0 with the camera at its highest, 1 at its lowest
 
@@ -68,6 +71,7 @@ public:
 private:
     void SetJoysticks(Transform* cam, Transform* camAxis);
     void SetZoom(Transform* cam, Transform* camAxis);
+    void ListenForNotices();
 };
 
 }  // namespace SpaceGame

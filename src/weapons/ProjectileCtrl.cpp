@@ -14,7 +14,10 @@ void ProjectileCtrl::OnCollisionEnter(const Collision&) {
 }
 
 void ProjectileCtrl::ExplodeAsTarget() {
-    if (!isCollided) OnExplode();
+    if (isCollided) return;
+    ++shotDownCount;
+    OnExplode();
+    shotDown.Invoke();
 }
 
 void ProjectileCtrl::OnExplode() {

@@ -4,6 +4,7 @@
 
 #include "damage/IAirTarget.h"
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/Template.h"
 
@@ -11,10 +12,18 @@ class Rigidbody;
 
 class ProjectileCtrl : public Component, public IAirTarget {
 public:
+    // Raised when air defence brings a falling bomb down: it goes off in the air, short of
+    // its target.
+    static inline Event<> shotDown;
+
     Ref<Rigidbody> rgd;
     TemplateRef warheadAsset;
     Enums::AirTrg airTrgType = Enums::AirTrg::Projectile;
     bool isCollided = false;
+
+    // Bombs that air defence made go off in the air since the program started, for the state
+    // dump and its scripts.
+    static inline int shotDownCount = 0;
 
     void Update() override;
     void OnCollisionEnter(const Collision& collision) override;

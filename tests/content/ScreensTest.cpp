@@ -18,6 +18,7 @@
 #include "frame/SceneGameCtrl.h"
 #include "menus/PanelBalance.h"
 #include "menus/PanelWeapon.h"
+#include "widgets/GameNotice.h"
 #include "support/GameUiFixture.h"
 #include "widgets/ButtonCtrl.h"
 
@@ -80,10 +81,11 @@ TEST_F(ScreensTest, EveryScreenBuildsAndNamesItsButtonsForScripts) {
 
 TEST_F(ScreensTest, TheGamePageFitsEveryLandscapeScreenWithoutOverlaps) {
     const char* controls[] = {"btnPause", "btnReset", "panelBalance", "btnWeaponPanel", "imgWarning", "txtWarning",
-                              "joystickMove", "joystickRotate", "sliderY", "btnFire", "fpsMonitor"};
+                              "joystickMove", "joystickRotate", "sliderY", "btnFire", "fpsMonitor", "notice"};
     page->imgWarning->SetActive(true);
     page->txtWarning->SetActive(true);
     page->fpsMonitor->SetActive(true);
+    page->notice->Show("Bomber shot down by air defence!");
     for (glm::ivec2 screen : kScreens) {
         Display::Resized(screen.x, screen.y);
         Steps(1);
@@ -98,6 +100,8 @@ TEST_F(ScreensTest, TheGamePageFitsEveryLandscapeScreenWithoutOverlaps) {
             for (size_t j = i + 1; j < rects.size(); ++j)
                 EXPECT_FALSE(Overlap(rects[i], rects[j]))
                     << controls[i] << " over " << controls[j] << " at " << screen.x << "x" << screen.y;
+        Text* news = page->notice->txtNotice.get();
+        EXPECT_LE(news->preferredWidth(), news->rectTransform()->rect().width) << "the longest notice on one line";
     }
 }
 

@@ -10,16 +10,17 @@
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Light.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/Settings.h"
 #include "menus/AdsFixture.h"
+#include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelAddCoins.h"
 #include "menus/PanelLuckyBox.h"
 #include "menus/PanelWeapon.h"
-#include "weapons/ButtonWeaponCtrl.h"
 
 namespace {
 using W = Enums::Weapon;
@@ -241,4 +242,18 @@ TEST(LuckyBoxPrizes, EveryOutcomeIsEquallyLikelyWithinItsRange) {
     EXPECT_EQ(PanelLuckyBox::DrawPrize({}).weapon, nullptr) << "with no weapons only coins are left";
 }
 
+TEST_F(OffersTest, ThePrizeNeverReadsMirroredAsItSpins) {
+    PanelLuckyBox* box = OpenLuckyBox();
+    ASSERT_NE(box, nullptr);
+    box->rewardBlock->gameObject()->SetActive(true);
+    Text* amount = box->txtWeaponAmount.front().get();
+    const glm::vec3 screenRight = Canvas::Of(amount->transform())->transform()->right();
+    for (float y : {0.0f, 60.0f, 100.0f, 150.0f, 180.0f, 230.0f, 280.0f, 330.0f}) {
+        glm::vec3 angles = box->rewardBlock->transform()->localEulerAngles();
+        angles.y = y;
+        box->rewardBlock->transform()->SetLocalEulerAngles(angles);
+        Steps(1);
+        EXPECT_GT(glm::dot(amount->transform()->right(), screenRight), 0.0f) << "turned " << y << " degrees";
+    }
+}
 }  // namespace

@@ -10,10 +10,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "frame/GameData.h"
+#include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelBalance.h"
 #include "menus/PanelPause.h"
 #include "menus/PanelWeapon.h"
-#include "weapons/ButtonWeaponCtrl.h"
 #include "weapons/DesktopControls.h"
 #include "weapons/PageGameCtrl.h"
 #include "weapons/UI_Joystick.h"
@@ -22,6 +22,7 @@
 #include "widgets/ButtonCtrl.h"
 #include "widgets/EventTrigger.h"
 #include "widgets/FPSmonitorUI.h"
+#include "widgets/GameNotice.h"
 
 namespace {
 using namespace Ui;
@@ -120,6 +121,21 @@ PanelBalance* Balance(Transform* page) {
     balance->txtAddedStars = Label("txtAddedStars", t, Place::At({1, 0}, {-16, -64}, {196, 56}), "", Type::body,
                                    glm::vec4(0, 1, 0, 0), TextAnchor::MiddleLeft, true);
     return balance;
+}
+
+// The notice, top centre below the weapon button's warnings: one line of news at a time, on a
+// plate that reads over any city.
+GameNotice* Notice(Transform* page) {
+    RectTransform* holder = Node("notice", page, Place::At({0.5f, 1.0f}, {0, -304}, {760, 72}));
+    auto* notice = holder->gameObject()->AddComponent<GameNotice>();
+    UiImage* plate = Image("plate", holder->transform(), Place::Fill(), glm::vec4(0.06f, 0.08f, 0.11f, 0.85f),
+                           UiArt::Box(), true);
+    plate->raycastTarget = false;
+    notice->txtNotice = Label("txtNotice", plate->transform(), Place::Fill({20, 4, 20, 4}), "", Type::body,
+                              Palette::gold, TextAnchor::MiddleCenter, true);
+    notice->txtNotice->raycastTarget = false;
+    notice->plate = plate->gameObject();
+    return notice;
 }
 
 // The frame-rate readout, bottom centre between the sticks and below any panel; hidden until
@@ -281,6 +297,7 @@ void BuildGamePage(GameObject& root) {
     page->sliderY = ZoomSlider(t);
     page->btnFire = FireButton(t);
     page->fpsMonitor = FpsReadout(t);
+    page->notice = Notice(t);
 
     // Last among the page's children: the blur goes right behind it when it opens.
     Shop(t);
