@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/art/GameArt.h"
+#include "content/scenes/ReticleOverlay.h"
 #include "content/scenes/SceneUi.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -127,6 +128,16 @@ GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& ground, gl
     aimObject->transform()->SetRotation(Math::Euler(90.0f, 0.0f, 0.0f));
     auto* aimRenderer = aimObject->AddComponent<SpriteRenderer>();
     aimRenderer->SetEnabled(false);
+    // Its see-through copy, so that a building in front hides nothing of where the shot lands.
+    GameObject* overlayObject = GameObject::Create("AimOverlay", aimObject->transform());
+    auto* overlayRenderer = overlayObject->AddComponent<SpriteRenderer>();
+    overlayRenderer->SetEnabled(false);
+    overlayRenderer->color = glm::vec4(1.0f, 1.0f, 1.0f, 0.45f);
+    static const MaterialPtr overlayMaterial = Material::Create("Sprites/Overlay");
+    overlayRenderer->sharedMaterial = overlayMaterial;
+    auto* overlay = overlayObject->AddComponent<ReticleOverlay>();
+    overlay->reticle = aimRenderer;
+    overlay->overlay = overlayRenderer;
     f.weapons = weaponObject->AddComponent<WeaponCtrl>();
     f.weapons->weaponDataHub = &data.weaponDataHub;
     f.weapons->aimSPR = aimRenderer;

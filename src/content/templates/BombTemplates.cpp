@@ -179,7 +179,7 @@ void RegisterBomber() {
         bay->transform()->SetLocalPosition({0.0f, -2.2f, 0.0f});
 
         auto* fly = root.AddComponent<FlyCtrl>();
-        fly->velocity = 40.0f;
+        fly->velocity = 30.0f;
         fly->rgdAll.clear();
         for (const Ref<Plane1::DamageBaseSection>& section : damage->allSections) fly->rgdAll.push_back(section->rgd);
         fly->ejectPoint3D = bay->transform();
