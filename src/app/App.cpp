@@ -11,6 +11,7 @@
 #include "app/ScriptRunner.h"
 #include "content/sounds/SoundBank.h"
 #include "engine/Automation.h"
+#include "engine/CpuTime.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Preferences.h"
@@ -31,13 +32,12 @@
 #include "engine/render/UiPass.h"
 #include "engine/ui/UiAutomation.h"
 #include "content/Content.h"
+#include "content/city/CityLayouts.h"
 #include "frame/GameData.h"
 #include "frame/Settings.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double HeapMegabytes() {
     // What the program holds from the allocator (small blocks and mapped large ones), which,
@@ -78,6 +78,11 @@ void RegisterStateKeys(FrameStats& stats) {
         const PhysicsStats physics = world.physics().stats();
         state["perf"]["physicsP50"] = physics.stepP50Ms;
         state["perf"]["physicsP99"] = physics.stepP99Ms;
+        nlohmann::json& spikes = state["perf"]["spikes"] = nlohmann::json::array();
+        for (const StepRecord& r : physics.worstSteps)
+            spikes.push_back({{"step", r.step}, {"ms", r.ms}, {"awake", r.awake}, {"woken", r.woken}, {"freed", r.freed},
+                              {"removed", r.removed}, {"newPairs", r.newPairs}, {"manifolds", r.manifolds},
+                              {"jointsBroken", r.jointsBroken}});
         state["physics"] = {{"bodies", physics.bodies},
                             {"awake", physics.awake},
                             {"kinematic", physics.kinematic},
@@ -114,12 +119,20 @@ void RegisterRenderAutomation() {
 
 int RunApp(const Options& options) {
     Random::InitState(options.seed);
-    // Content data first: a bad file stops the game before anything (the saves above all) is touched.
-    std::string dataError;
-    if (!GameData::Load(options.contentDir.empty() ? RUBBLE_DATA_DIR : options.contentDir, dataError)) {
-        std::fprintf(stderr, "rubble: the content data cannot be loaded:\n  %s\n", dataError.c_str());
+    // Content data first, all of it (cities and shaders too): a bad file stops the game with
+    // one message before anything, the saves above all, is touched.
+    const std::string contentDir = options.contentDir.empty() ? std::string(RUBBLE_DATA_DIR) : options.contentDir;
+    auto badContent = [](const std::string& error) {
+        Debug::LogError("The content data cannot be loaded: " + error);
+        Display::ShowError("Rubble", "The game's content data cannot be loaded:\n" + error);
+        Display::Close();
         return 1;
-    }
+    };
+    std::string dataError;
+    Shader::SetSourceFolder(contentDir + "/shaders");
+    if (!GameData::Load(contentDir, dataError) || !CityLayouts::LoadAll(GameData::Ins().cityDataHub, dataError) ||
+        !Shader::CheckAll(dataError))
+        return badContent(dataError);
     const DisplayMode mode = options.noRender  ? DisplayMode::NoRender
                              : options.headless ? DisplayMode::Headless
                                                 : DisplayMode::Window;
@@ -128,6 +141,8 @@ int RunApp(const Options& options) {
             std::fprintf(stderr, "No window could be opened. To run without a display, add --headless.\n");
         return 1;
     }
+    // With a GL context the shaders are compiled too.
+    if (Display::renders() && !Shader::CheckAll(dataError)) return badContent(dataError);
     if (!Preferences::Open(options.dataDir)) {
         const std::string message = "The game is already running with the save folder " +
                                     Preferences::FolderFor(options.dataDir) + ". Close the other copy first.";
@@ -136,7 +151,6 @@ int RunApp(const Options& options) {
         Display::Close();
         return 1;
     }
-    Shader::SetSourceFolder((options.contentDir.empty() ? std::string(RUBBLE_DATA_DIR) : options.contentDir) + "/shaders");
     Audio::Open(options.mute, mode != DisplayMode::Window);
     SoundBank::Register();
     AudioClip::PrepareAll();
@@ -198,21 +212,24 @@ int RunApp(const Options& options) {
                 options.fixedDt > 0.0 ? options.fixedDt : std::chrono::duration<double>(now - last).count();
             last = now;
 
+            // The figures count this thread's processor time: what the frame cost, whatever
+            // else the machine was doing.
             const auto frameBegin = Clock::now();
+            const double frameBeginMs = CpuTime::ThreadMs();
             world.Frame(delta);
-            const auto renderBegin = Clock::now();
+            const double renderBeginMs = CpuTime::ThreadMs();
             if (Display::renders()) Renderer::RenderFrame();
-            const auto renderEnd = Clock::now();
+            const double renderEndMs = CpuTime::ThreadMs();
             world.EndFrame();
             Display::Present();
-            const auto frameEnd = Clock::now();
+            const double frameEndMs = CpuTime::ThreadMs();
 
             if (world.sceneName() != sceneSeen) {
                 sceneSeen = world.sceneName();
                 stats.Restart();
             }
-            stats.Add({Milliseconds(frameEnd - frameBegin), world.physicsMsLastFrame(),
-                       Milliseconds(renderEnd - renderBegin), Time::unscaledTime(), world.physics().awakeBodies(),
+            stats.Add({frameEndMs - frameBeginMs, world.physicsMsLastFrame(), renderEndMs - renderBeginMs,
+                       Time::unscaledTime(), world.physics().awakeBodies(),
                        ParticleSystem::liveParticleCount(),
                        Display::renders() ? Renderer::lastFrameStats().drawCalls : 0});
 

@@ -10,8 +10,8 @@
 #include "frame/SceneGameCtrl.h"
 #include "frame/Settings.h"
 #include "menus/AdMobCtrl.h"
+#include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelWeapon.h"
-#include "weapons/ButtonWeaponCtrl.h"
 #include "widgets/ButtonCtrl.h"
 
 namespace SpaceGame {

@@ -12,6 +12,15 @@
 #include "weapons/WeaponCtrl.h"
 #include "widgets/GameNotice.h"
 
+void PanelBalance::Awake() {
+    SceneGameCtrl* scene = SceneGameCtrl::Ins();
+    if (!scene) return;
+    scene->onRewardPaid.Subscribe(this, [this](int coins, int stars) {
+        if (coins != 0) UpdateCoins(coins);
+        AddMinedStars(stars);
+    });
+}
+
 void PanelBalance::Start() {
     UpdateMiningWeapon();
     UpdateCoins(0);

@@ -19,6 +19,8 @@ public:
     Ref<Text> txtAddedStars;
     Ref<UiImage> miningWeaponIcon;
 
+    // Listens to the game scene's rewards.
+    void Awake() override;
     void Start() override;
     void OnApplicationPause(bool) override { SaveMiningWeapon(); }
     void OnApplicationQuit() override { SaveMiningWeapon(); }

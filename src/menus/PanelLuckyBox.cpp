@@ -16,8 +16,8 @@
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/WeaponData.h"
+#include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelWeapon.h"
-#include "weapons/ButtonWeaponCtrl.h"
 #include "weapons/WeaponCtrl.h"
 #include "widgets/ButtonCtrl.h"
 

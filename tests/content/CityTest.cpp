@@ -13,6 +13,7 @@
 #include "content/Content.h"
 #include "content/buildings/CityDirectory.h"
 #include "content/city/CityBuilder.h"
+#include "content/fracture/PreCutProp.h"
 #include "damage/HealthSegmentCtrl.h"
 #include "engine/DataFile.h"
 #include "engine/Log.h"
@@ -21,6 +22,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/Math.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "frame/CityData.h"
 #include "frame/GameData.h"
@@ -28,6 +30,8 @@
 #include "frame/Layers.h"
 #include "frame/SceneGameCtrl.h"
 #include "weapons/PageGameCtrl.h"
+#include "weapons/WeaponCtrl.h"
+#include "content/city/CityLayout.h"
 #include "support/ContentFixture.h"
 #include "support/TempPath.h"
 
@@ -65,6 +69,7 @@ TEST_P(CityTest, BuildsWithItsInvariantsAndStandsStill) {
         BuildSlicedCtrl* b = e.building.get();
         if (!b) continue;
         for (HealthSegmentCtrl* segment : b->gameObject()->GetComponentsInChildren<HealthSegmentCtrl>(true)) {
+            if (segment->gameObject()->GetComponentInParent<PreCutProp>()) continue;  // a facade panel's fragment: fixed, no body
             ASSERT_TRUE(segment->rgdBody) << e.name;
             BuildLevelCtrl* level = segment->gameObject()->GetComponentInParent<BuildLevelCtrl>();
             ASSERT_NE(level, nullptr) << e.name;
@@ -149,6 +154,37 @@ TEST_P(CityTest, ClearingItPaysForTheCheaperChargesAndTheFirstUnlocks) {
     EXPECT_GE(stars, order[0]->starsToUnlock + order[1]->starsToUnlock + order[2]->starsToUnlock);
 }
 
+// The bomber flies straight at its height across the whole map: nothing built, planted or
+// shaped there may reach within a few metres of it.
+TEST_P(CityTest, EverythingStandsClearBelowTheBombersFlight) {
+    world().LoadScene(GetParam());
+    Steps(2);
+    WeaponCtrl* weapons = WeaponCtrl::Ins.get();
+    ASSERT_NE(weapons, nullptr);
+    const float ceiling = static_cast<float>(weapons->planeHeight) - CityLayout::kFlightMargin;
+    std::string tallest;
+    float top = -1e9f;
+    for (const auto& object : world().objects()) {
+        if (!object->activeInHierarchy()) continue;
+        for (const auto& component : object->components()) {
+            auto* collider = dynamic_cast<Collider*>(component.get());
+            if (!collider || collider->isTrigger() || dynamic_cast<TerrainCollider*>(collider)) continue;
+            if (const float y = collider->bounds().max().y; y > top) {
+                top = y;
+                tallest = object->name();
+            }
+        }
+    }
+    EXPECT_LE(top, ceiling) << tallest << " rises to " << top;
+    // The hills too, over the whole terrain.
+    for (float x = -490.0f; x <= 490.0f; x += 20.0f)
+        for (float z = -490.0f; z <= 490.0f; z += 20.0f) {
+            RaycastHit hit;
+            if (Physics::Raycast({x, 500.0f, z}, {0, -1, 0}, hit, Physics::Infinity, LayersBitshift::ground))
+                EXPECT_LE(hit.point.y, ceiling) << "the ground at " << x << ", " << z;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cities, CityTest, ::testing::Values("Bayport", "Ironvale"));
 
 // City files with one fault each fail with the file and the building named.
@@ -159,7 +195,7 @@ protected:
         const std::string path = TempPath("rubble-city-layout-test.json").string();
         std::ofstream(path) << R"({"name": "T", "camLim": {"xMin": -1, "xMax": 1, "zMin": -1, "zMax": 1}, "lockedAreas": [],
             "camStart": )" + camera + R"(,
-            "layout": {"terrain": {"size": 300}, "streets": [], "buildings": [)" + layoutBuildings + "]" + extra + "}}";
+            "layout": {"planeHeight": 45, "terrain": {"size": 300}, "streets": [], "buildings": [)" + layoutBuildings + "]" + extra + "}}";
         return path;
     }
     std::string Error(const std::string& path) {
@@ -188,6 +224,8 @@ TEST_F(CityLayoutTest, BadFilesNameTheFileAndTheBuilding) {
         {R"({"name": "R1", "kind": "reactor", "x": 0, "z": 0, "width": 10, "depth": 8, "storeys": 2, "pair": "R9"})",
          "building 'R1': its pair 'R9' is not a building"},
         {house + R"(, {"name": "A", "kind": "house", "x": 50, "z": 0, "width": 10, "depth": 8})", "building 'A': the name is used twice"},
+        {R"({"name": "Tall", "kind": "tower", "x": 0, "z": 0, "width": 10, "depth": 8, "storeys": 11})",
+         "building 'Tall': rises to 40, within 8 of the bomber's flight height"},
     };
     for (const Case& c : cases) {
         const std::string path = Write(c.buildings);

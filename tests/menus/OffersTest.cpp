@@ -17,10 +17,10 @@
 #include "frame/SceneGameCtrl.h"
 #include "frame/Settings.h"
 #include "menus/AdsFixture.h"
+#include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelAddCoins.h"
 #include "menus/PanelLuckyBox.h"
 #include "menus/PanelWeapon.h"
-#include "weapons/ButtonWeaponCtrl.h"
 
 namespace {
 using W = Enums::Weapon;

@@ -11,10 +11,10 @@
 #include "engine/ui/UiImage.h"
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
+#include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelAddCoins.h"
 #include "menus/PanelWeapon.h"
 #include "support/GameUiFixture.h"
-#include "weapons/ButtonWeaponCtrl.h"
 #include "widgets/ButtonCtrl.h"
 
 namespace {

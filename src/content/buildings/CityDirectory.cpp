@@ -9,8 +9,10 @@
 namespace {
 int Segments(const BuildSlicedCtrl& building, bool standingOnly) {
     int count = 0;
-    for (HealthSegmentCtrl* segment : building.gameObject()->GetComponentsInChildren<HealthSegmentCtrl>(true))
-        if (!standingOnly || (segment->rgdBody && segment->rgdBody->isKinematic())) ++count;
+    for (HealthSegmentCtrl* segment : building.gameObject()->GetComponentsInChildren<HealthSegmentCtrl>(true)) {
+        if (!segment->rgdBody) continue;  // a facade panel's fragment, hanging on a segment: not one itself
+        if (!standingOnly || segment->rgdBody->isKinematic()) ++count;
+    }
     return count;
 }
 }  // namespace

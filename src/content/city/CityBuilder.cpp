@@ -7,14 +7,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "buildings/BuildCtrl.h"
 #include "buildings/ReactorSlicedCtrl.h"
 #include "content/buildings/BuildingArt.h"
 #include "content/buildings/CityDirectory.h"
 #include "content/buildings/Props.h"
+#include "content/city/CityLayouts.h"
 #include "content/city/RoadTraffic.h"
+#include "content/city/LowWalls.h"
+#include "content/city/Sidewalks.h"
+#include "content/effects/RubbleSpawner.h"
 #include "engine/DataFile.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -27,9 +30,10 @@
 #include "frame/GameData.h"
 #include "frame/Layers.h"
 #include "traffic/WaterEndlessSquare.h"
+#include "weapons/WeaponCtrl.h"
 
 namespace {
-constexpr float kSidewalk = 3.0f;       // metres of pavement beside each street
+constexpr float kSidewalk = Sidewalks::width;  // metres of pavement beside each street
 constexpr float kHillClearance = 8.0f;  // metres of flat ground kept around buildings and streets
 constexpr float kHillRamp = 25.0f;      // metres over which hills rise from that flat ground
 
@@ -179,17 +183,6 @@ bool TreeRoom(const CityLayout& city, glm::vec2 p) {
 glm::quat Yaw(int degrees) { return glm::angleAxis(glm::radians(static_cast<float>(degrees)), glm::vec3(0, 1, 0)); }
 }  // namespace
 
-std::string CityFile(const std::string& dataDir, const std::string& sceneName) {
-    namespace fs = std::filesystem;
-    DataFile file((fs::path(dataDir) / "cities.json").string());
-    const DataNode root = file.root();
-    for (const char* key : {"city_0", "city_1"}) {
-        const std::string path = (fs::path(dataDir) / root[key].String()).string();
-        if (DataFile(path).root()["name"].String() == sceneName) return path;
-    }
-    root.Fail("no city is named '" + sceneName + "'");
-}
-
 BuiltCity BuildCity(CityData& data, const CityLayout& city) {
     TerrainSpec ground;
     // The samples keep the spacing they have on the standard 600-unit terrain (about 2.3 units
@@ -217,7 +210,11 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
         Box("Quay", nullptr, {0.0f, city.groundY + 0.3f - h * 0.5f, city.shoreZ + 0.6f}, {city.terrainSize, h, 1.2f},
             BuildingArt::Concrete(glm::vec4(0.62f, 0.6f, 0.56f, 1.0f)), true);
     }
+    built.frame.weapons->planeHeight = static_cast<int32_t>(city.planeHeight);
     StreetMarkings(city, built.frame.terrain);
+    Sidewalks::Build(city);
+    LowWalls::Build(city);
+    RubbleSpawner::AddToScene();
 
     GameObject* directoryObject = GameObject::Create("CityDirectory");
     built.directory = directoryObject->AddComponent<CityDirectory>();
@@ -281,8 +278,7 @@ void RegisterCityScenes() {
             CityData* cityData = data.cityDataHub.FindByName(name);
             if (!cityData) return;
             try {
-                const CityLayout layout = CityLayout::Read(CityFile(data.dataDir, name));
-                BuildCity(*cityData, layout);
+                BuildCity(*cityData, CityLayouts::Of(*cityData));
             } catch (const DataError& e) {
                 Debug::LogError(e.what());
                 BuildGameSceneFrame(*cityData, TerrainSpec{}, {0.0f, 0.0f, 0.0f}, 100.0f);

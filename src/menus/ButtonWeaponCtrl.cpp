@@ -1,4 +1,4 @@
-#include "weapons/ButtonWeaponCtrl.h"
+#include "menus/ButtonWeaponCtrl.h"
 
 #include <algorithm>
 
