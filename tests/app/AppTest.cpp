@@ -222,6 +222,11 @@ TEST_F(AppRun, MalformedContentFilesStopTheGameWithOneLine) {
         write(file, value.dump(1));
     };
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    // The Tsar bomb's price as the shipped file spells it (no other weapon costs as much).
+    const std::string tsarPrice = [] {
+        std::ifstream in(RUBBLE_DATA_DIR "/weapons.json");
+        return "\"price\": " + std::to_string(nlohmann::json::parse(in)["weapons"]["BombTsar"]["price"].get<int>());
+    }();
     struct Case {
         const char* what;
         std::function<void()> breakIt;
@@ -230,11 +235,11 @@ TEST_F(AppRun, MalformedContentFilesStopTheGameWithOneLine) {
     const Case cases[] = {
         {"deep nesting", [&] { write("settings.json", "{\"packageId\": " + deep + "}"); },
          "settings.json: nests lists and objects more than 32 deep"},
-        {"a number beyond any type", [&] { change("weapons.json", "\"price\": 800", "\"price\": 1e400"); },
+        {"a number beyond any type", [&] { change("weapons.json", tsarPrice, "\"price\": 1e400"); },
          "weapons.json: not valid JSON"},
-        {"a whole number beyond 64 bits", [&] { change("weapons.json", "\"price\": 800", "\"price\": 99999999999999999999"); },
+        {"a whole number beyond 64 bits", [&] { change("weapons.json", tsarPrice, "\"price\": 99999999999999999999"); },
          "weapons.BombTsar.price: must be a whole number"},
-        {"a wrong type", [&] { change("weapons.json", "\"price\": 800", "\"price\": [1, [2, [3]]]"); },
+        {"a wrong type", [&] { change("weapons.json", tsarPrice, "\"price\": [1, [2, [3]]]"); },
          "weapons.BombTsar.price: must be a whole number (found a list of 2 items)"},
         {"a huge text", [&] { change("settings.json", "\"rewardedAdUnitId\": \"", "\"rewardedAdUnitId\": \"" + std::string(1 << 20, 'x')); },
          "rewardedAdUnitId: must be at most 256 characters (found \"xxxxxxxx"},
