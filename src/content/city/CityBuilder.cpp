@@ -32,6 +32,8 @@ namespace {
 constexpr float kSidewalk = 3.0f;       // metres of pavement beside each street
 constexpr float kHillClearance = 8.0f;  // metres of flat ground kept around buildings and streets
 constexpr float kHillRamp = 25.0f;      // metres over which hills rise from that flat ground
+constexpr float kSeaReach = 2000.0f;    // metres the sea spreads from the city's centre, past the far plane
+constexpr float kSeaInland = 12.0f;     // metres inland of the quay that the ground water lies at sea level
 
 float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     const glm::vec2 ab = b - a;
@@ -193,6 +195,7 @@ std::string CityFile(const std::string& dataDir, const std::string& sceneName) {
 BuiltCity BuildCity(CityData& data, const CityLayout& city) {
     TerrainSpec ground;
     ground.size = city.terrainSize;
+    ground.horizonLevel = city.groundY;
     ground.shape = [&city, &ground](TerrainData& terrain) { ShapeTerrain(city, ground, terrain); };
     BuiltCity built;
     built.frame = BuildGameSceneFrame(data, ground, {city.camStart.x, city.groundY, city.camStart.y}, city.camHeight);
@@ -201,7 +204,12 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
         GameObject* sea = GameObject::Create("Sea");
         sea->SetActive(false);
         sea->transform()->SetPosition({city.seaCenter.x, 0.0f, city.seaCenter.y});  // the surface lies at 4 × y: keep 0
-        sea->AddComponent<WaterEndlessSquare>()->seaMat = BuildingArt::Water();
+        auto* water = sea->AddComponent<WaterEndlessSquare>();
+        // Wide enough to reach the horizon, and kept to the sea's side of the shore, so that
+        // only a crater close to the quay fills with sea water.
+        water->squareWidth = 2.0f * (kSeaReach + glm::length(city.seaCenter));
+        water->outerSquareResolution = 50.0f;
+        water->seaMat = BuildingArt::Sea(city.shoreZ - kSeaInland);
         sea->SetActive(true);
         // The quay: a concrete edge from the sea bed to just above the street.
         const float h = city.groundY + city.seaDepth + 0.3f;
