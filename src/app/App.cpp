@@ -73,6 +73,7 @@ void RegisterStateKeys(FrameStats& stats) {
                             {"render", stats.meanRenderMs()}};
         state["perf"]["frameP50"] = stats.framePercentile(50);
         state["perf"]["frameP99"] = stats.framePercentile(99);
+        state["perf"]["frameWorst"] = stats.frameWorstMs();
         state["perf"]["awakePeak"] = stats.awakePeak();
         state["perf"]["particlesPeak"] = stats.particlesPeak();
         state["perf"]["drawCallsPeak"] = stats.drawCallsPeak();
@@ -146,7 +147,14 @@ int RunApp(const Options& options) {
         return 1;
     }
     QualitySettings::SetDeviceClass(options.device.value_or(QualitySettings::DetectDeviceClass()));
-    Preferences::Open(options.dataDir);
+    if (!Preferences::Open(options.dataDir)) {
+        const std::string message = "The game is already running with the save folder " +
+                                    Preferences::FolderFor(options.dataDir) + ". Close the other copy first.";
+        std::fprintf(stderr, "rubble: %s\n", message.c_str());
+        Display::ShowError("Rubble", message);
+        Display::Close();
+        return 1;
+    }
     Shader::SetSourceFolder((options.contentDir.empty() ? std::string(RUBBLE_DATA_DIR) : options.contentDir) + "/shaders");
     Audio::Open(options.mute, mode != DisplayMode::Window);
     SoundBank::Register();
@@ -195,7 +203,10 @@ int RunApp(const Options& options) {
             if (options.frames >= 0 && frame >= options.frames) break;
             if (options.seconds >= 0.0 && Time::unscaledTime() + 1e-9 >= options.seconds) break;
             if (!Application::PumpEvents(world)) break;
-            if (!options.script.empty()) {
+            Preferences::RetryPending();
+            // The script starts once the start scene has run its first frame, so that what
+            // the scene opens then (the game page and its buttons) is there for line 1.
+            if (!options.script.empty() && frame > 0) {
                 script.Tick();
                 if (script.done()) {
                     exitCode = script.exitCode();

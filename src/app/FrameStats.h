@@ -26,9 +26,10 @@ public:
     double meanLogicMs() const;
     double meanPhysicsMs() const;
     double meanRenderMs() const;
-    // Since the last Restart: the frame time percentile (p in 0..100), in milliseconds, and
-    // the most awake bodies, live particles and draw calls any one frame had.
+    // Since the last Restart: the frame time percentile (p in 0..100) and the longest frame, in
+    // milliseconds, and the most awake bodies, live particles and draw calls any one frame had.
     double framePercentile(double p) const { return frames_.Percentile(p / 100.0); }
+    double frameWorstMs() const { return frames_.max(); }
     int awakePeak() const { return awakePeak_; }
     int particlesPeak() const { return particlesPeak_; }
     int drawCallsPeak() const { return drawCallsPeak_; }

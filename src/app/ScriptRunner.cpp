@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/Log.h"
@@ -46,6 +47,15 @@ bool Compare(const nlohmann::json& actual, const std::string& op, const std::str
     error = "unknown comparison '" + op + "' (== != < <= > >=)";
     return false;
 }
+
+// Whether the state value at the line's KEY compares true with its VALUE by its OP; a key
+// that is missing is simply not (yet) true, a comparison that cannot be made sets `error`.
+bool Holds(const ScriptLine& line, std::string& error) {
+    const nlohmann::json state = StateKeys::Build();
+    nlohmann::json scratch;
+    const nlohmann::json* value = StateKeys::Lookup(state, line.arg(0), scratch);
+    return value && Compare(*value, line.arg(1), line.arg(2), error);
+}
 }  // namespace
 
 bool WriteStateFile(const std::string& path) {
@@ -65,8 +75,10 @@ void ScriptRunner::RegisterBuiltins() {
         return ScriptResult::WaitSeconds(*seconds);
     });
     ScriptCommands::Register("frames", "frames COUNT", [](const ScriptLine& line) {
-        const auto frames = line.number_arg(0);
-        if (line.argCount() != 1 || !frames || *frames < 0) return ScriptResult::Fail("frames needs a count");
+        const auto frames = line.whole_arg(0, 0, std::numeric_limits<int32_t>::max());
+        if (line.argCount() != 1 || !frames)
+            return ScriptResult::Fail("frames needs a whole count from 0 to " +
+                                      std::to_string(std::numeric_limits<int32_t>::max()));
         return ScriptResult::WaitFrames(static_cast<int>(*frames));
     });
     ScriptCommands::Register("dump", "dump FILE", [](const ScriptLine& line) {
@@ -74,6 +86,20 @@ void ScriptRunner::RegisterBuiltins() {
         return WriteStateFile(line.arg(0)) ? ScriptResult::Next() : ScriptResult::Fail("cannot write " + line.arg(0));
     });
     ScriptCommands::Register("quit", "quit", [](const ScriptLine&) { return ScriptResult::Quit(); });
+    ScriptCommands::Register("wait-until", "wait-until KEY OP VALUE SECONDS", [](const ScriptLine& line) {
+        const auto seconds = line.number_arg(3);
+        if (line.argCount() != 4 || !seconds || *seconds < 0) return ScriptResult::Fail("wait-until needs KEY OP VALUE SECONDS");
+        // A comparison that can never be made fails now rather than after the wait.
+        std::string error;
+        if (!Holds(line, error) && !error.empty()) return ScriptResult::Fail("wait-until: " + error);
+        const std::string key = line.arg(0), op = line.arg(1), value = line.arg(2);
+        return ScriptResult::WaitUntil(
+            [line] {
+                std::string ignored;
+                return Holds(line, ignored);
+            },
+            *seconds, "still not " + key + " " + op + " " + value + " after " + line.arg(3) + " s");
+    });
     ScriptCommands::Register("expect", "expect KEY OP VALUE", [](const ScriptLine& line) {
         if (line.argCount() != 3) return ScriptResult::Fail("expect needs KEY OP VALUE");
         const nlohmann::json state = StateKeys::Build();
@@ -88,6 +114,22 @@ void ScriptRunner::RegisterBuiltins() {
 }
 
 bool ScriptRunner::Load(const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code failure;
+    const fs::file_status status = fs::status(path, failure);
+    // Only a plain file: a folder reads as nothing, and a device or a pipe may never end.
+    if (!fs::exists(status)) {
+        error = "cannot read the script " + path + ": there is no such file";
+        return false;
+    }
+    if (!fs::is_regular_file(status)) {
+        error = "cannot read the script " + path + ": it is not a plain file";
+        return false;
+    }
+    if (fs::file_size(path, failure) > kMaxScriptBytes) {
+        error = "cannot read the script " + path + ": it is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         error = "cannot read the script " + path;
@@ -128,7 +170,12 @@ bool ScriptRunner::Waiting() {
         resumeAt_ = -1.0;
     }
     if (until_) {
-        if (!until_()) return true;
+        if (!until_()) {
+            if (untilDeadline_ < 0.0 || Time::unscaledTime() < untilDeadline_) return true;
+            until_ = nullptr;
+            Finish(3, untilFailure_);
+            return true;
+        }
         until_ = nullptr;
     }
     return false;
@@ -153,7 +200,11 @@ void ScriptRunner::Tick() {
             case ScriptResult::Kind::Next: continue;
             case ScriptResult::Kind::WaitFrames: framesLeft_ = static_cast<int>(result.amount); break;
             case ScriptResult::Kind::WaitSeconds: resumeAt_ = Time::unscaledTime() + result.amount; break;
-            case ScriptResult::Kind::WaitUntil: until_ = std::move(result.until); break;
+            case ScriptResult::Kind::WaitUntil:
+                until_ = std::move(result.until);
+                untilDeadline_ = result.exitCode != 0 ? Time::unscaledTime() + result.amount : -1.0;
+                untilFailure_ = where + result.message;
+                break;
             case ScriptResult::Kind::Quit: return Finish(0);
             case ScriptResult::Kind::Fail:
                 return Finish(result.exitCode, where + result.message + "  [" + command->usage + "]");

@@ -1,6 +1,7 @@
 // ScriptRunner: carries out an automation script a line at a time, between frames.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@ class ScriptRunner {
 public:
     // Reads and splits the script; false with a message when the file cannot be read.
     bool Load(const std::string& path, std::string& error);
+    static constexpr uintmax_t kMaxScriptBytes = 4 * 1024 * 1024;
     void LoadText(const std::string& text, const std::string& name = "script");
 
     // Runs lines until one asks to wait. Call once a frame, before the frame runs.
@@ -34,6 +36,8 @@ private:
     int framesLeft_ = 0;
     double resumeAt_ = -1.0;  // unscaled seconds
     std::function<bool()> until_;
+    double untilDeadline_ = -1.0;  // unscaled seconds; past it a wait that still does not hold fails
+    std::string untilFailure_;
     bool done_ = false;
     int exitCode_ = 0;
     std::string failure_;

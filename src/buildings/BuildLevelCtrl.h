@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "damage/IBuildLevel.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
@@ -14,7 +15,7 @@ class HealthGlassCtrl;
 class HealthWallCtrl;
 class Rigidbody;
 
-class BuildLevelCtrl : public Component {
+class BuildLevelCtrl : public Component, public IBuildLevel {
 public:
     Ref<BuildSlicedCtrl> build;                // the owning building (the parent object)
     std::vector<Ref<Rigidbody>> allRigidbodies;  // every segment's body
@@ -26,7 +27,7 @@ public:
     bool isLevelDestroyed = false;             // kept for content; nothing reads it
 
     // Asked by a segment each time it comes loose or is pushed.
-    virtual void LevelIntegrityCheck();
+    void LevelIntegrityCheck() override;
     void LaunchDestruction();
     // The dust a collapsing storey raises at its building's foot (LingeringSmoke).
     void RaiseDust();

@@ -5,8 +5,6 @@
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "frame/SceneGameCtrl.h"
-#include "menus/PanelBalance.h"
-#include "weapons/PageGameCtrl.h"
 
 void BuildSlicedCtrl::Start() {
     if (!buildDestroyed) return;
@@ -47,15 +45,13 @@ void BuildSlicedCtrl::LaunchDestructionActions() {
 }
 
 void BuildSlicedCtrl::GiveMoney() {
-    SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get();
-    PanelBalance* panel = page ? page->panelBalance.get() : nullptr;
-    if (!panel) return;
-    if (Random::Range(0, 5) == 1) {  // one building in five pays coins
-        const int reward = Random::Range(1, 21);
-        if (SceneGameCtrl* scene = SceneGameCtrl::Ins()) scene->SetBalance(scene->balance() + reward);
-        panel->UpdateCoins(reward);
-    }
-    panel->AddMinedStars(Random::Range(1, 11));
+    // Nothing is paid while nothing shows the reward (no game page with its balance panel).
+    SceneGameCtrl* scene = SceneGameCtrl::Ins();
+    if (!scene || !scene->onRewardPaid.HasSubscribers()) return;
+    int coins = 0;
+    if (Random::Range(0, 5) == 1) coins = Random::Range(1, 21);  // one building in five pays coins
+    const int stars = Random::Range(1, 11);
+    scene->PayReward(coins, stars);
 }
 
 void BuildSlicedCtrl::DropComponentsAndScripts() {

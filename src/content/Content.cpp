@@ -3,6 +3,7 @@
 #include "content/art/GameArt.h"
 #include "content/art/UiArt.h"
 #include "content/automation/AirDefenceState.h"
+#include "content/automation/FractureState.h"
 #include "content/automation/GameAutomation.h"
 #include "content/city/CityBuilder.h"
 #include "content/city/RoadTraffic.h"
@@ -58,5 +59,6 @@ void RegisterAll() {
     RegisterTrafficState();
     RegisterGreeneryState();
     RegisterAirDefenceState();
+    RegisterFractureState();
 }
 }  // namespace Content

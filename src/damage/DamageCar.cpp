@@ -2,13 +2,13 @@
 
 #include <glm/gtx/norm.hpp>
 
+#include "damage/Burnout.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "explosions/Burnout.h"
 #include "frame/SceneGameCtrl.h"
 
 void DamageCar::Start() {

@@ -1,8 +1,8 @@
 #include "damage/DamageFireSection.h"
 
+#include "damage/Burnout.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "explosions/Burnout.h"
 
 namespace Plane1 {
 void DamageFireSection::HealthDecrease(float healthDecrease) {

@@ -1,6 +1,7 @@
 #include "damage/DamageMain.h"
 
 #include "damage/DamageBaseSection.h"
+#include "damage/DamageTurbine.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
@@ -20,6 +21,14 @@ void DamageMain::OnPlaneDowned() {
     isDowned = true;
     ActPlaneDowned.Invoke();
     UseGravityForAllRgd();
+    planeDowned.Invoke(*this);
+}
+
+bool DamageMain::AnyTurbineBurst() const {
+    for (const Ref<DamageBaseSection>& section : allSections)
+        if (const auto* turbine = dynamic_cast<const DamageTurbine*>(section.get()); turbine && turbine->IsTurbineExploded)
+            return true;
+    return false;
 }
 
 void DamageMain::OnPlaneBreaked() {

@@ -7,6 +7,7 @@
 
 #include "engine/Action.h"
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "frame/Enums.h"
 
@@ -17,6 +18,9 @@ class DamageBaseSection;
 
 class DamageMain : public Component {
 public:
+    // Raised once for each aircraft that goes down (a burst engine, a wing torn off).
+    static inline Event<const DamageMain&> planeDowned;
+
     Enums::PlaneMode behavior = Enums::PlaneMode::Fly;
     bool isDowned = false;
     bool isBreaked = false;
@@ -28,6 +32,8 @@ public:
     void Start() override;
 
     void OnPlaneDowned();
+    // Whether one of its engines has burst (what a missile does to it).
+    bool AnyTurbineBurst() const;
     void OnPlaneBreaked();
     // Pushes the sections of one side down (1: left, 0: right), so the aircraft rolls that way.
     void AddDownedRotation(int planeSide);

@@ -1,5 +1,6 @@
 #include "damage/DamageTurbine.h"
 
+#include "damage/Burnout.h"
 #include "damage/DamageMain.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -7,7 +8,6 @@
 #include "engine/World.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/ParticleSystem.h"
-#include "explosions/Burnout.h"
 #include "frame/AudioCtrl.h"
 #include "frame/Layers.h"
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "damage/DamageFireSection.h"
+#include "damage/IAirTarget.h"
 #include "engine/Template.h"
-#include "traffic/IAirTarget.h"
 
 namespace Plane1 {
 class DamageTurbine : public DamageFireSection, public IAirTarget {

@@ -1,7 +1,7 @@
 #include "damage/HealthCtrl.h"
 
+#include "damage/NuclearSweep.h"
 #include "engine/GameObject.h"
-#include "explosions/ExplosionNuclearCtrl.h"
 #include "frame/Layers.h"
 
 void HealthCtrl::Awake() {
@@ -16,7 +16,7 @@ void HealthCtrl::OnOverlapSphereAMB(float, glm::vec3, float, float) {}
 
 Routine HealthCtrl::RestoreLayer() {
     gameObject()->SetLayer(0);
-    co_await WaitForSeconds(ExplosionNuclearCtrl::timeToDestroy);
+    co_await WaitForSeconds(NuclearSweep::timeToDestroy);
     gameObject()->SetLayer(defaultLayer);
     count = 0;
 }

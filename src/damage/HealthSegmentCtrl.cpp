@@ -2,7 +2,6 @@
 
 #include <glm/gtx/norm.hpp>
 
-#include "buildings/BuildLevelCtrl.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/physics/Collision.h"
@@ -27,7 +26,7 @@ void HealthSegmentCtrl::Awake() {
 }
 
 void HealthSegmentCtrl::AskLevel() {
-    if (BuildLevelCtrl* level = parentLevel.get()) level->LevelIntegrityCheck();
+    if (IBuildLevel* level = parentLevel.get()) level->LevelIntegrityCheck();
 }
 
 void HealthSegmentCtrl::ComeLoose() {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "damage/HealthCtrl.h"
+#include "damage/IBuildLevel.h"
 #include "engine/Ref.h"
 
-class BuildLevelCtrl;
 class GameObject;
 class Rigidbody;
 class Transform;
@@ -19,7 +19,7 @@ public:
 
     Ref<Rigidbody> rgdBody;           // kinematic while the building stands; set by the storey's preload
     bool nonKinematicAtLoad = false;  // content: leave the body free from the start
-    Ref<BuildLevelCtrl> parentLevel;  // set by the storey's preload for walls and floors
+    Ref<IBuildLevel> parentLevel;     // set by the storey's preload for walls and floors
     int levelIndex = 0;               // the owning storey's index, 0 = ground
     float forceModEnvironment = 0.0f; // health lost per N·s of contact impulse
     float forceModExplosion = 0.0f;   // kept for content; nothing reads it

@@ -2,8 +2,6 @@
 
 #include <glm/gtx/norm.hpp>
 
-#include "buildings/BuildLevelCtrl.h"
-#include "buildings/ReactorLevelCtrl.h"
 #include "engine/Transform.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -15,7 +13,7 @@ void HealthWallReactorCtrl::OnOverlapSphere(float curForce, glm::vec3 center, fl
         body->SetIsKinematic(false);
         body->AddExplosionForce(curForce, center, radius, 3.0f, ForceMode::Impulse);  // thrown upwards
     }
-    if (ReactorLevelCtrl* level = levelReactor.get()) level->LevelIntegrityCheck();
+    if (IBuildLevel* level = levelReactor.get()) level->LevelIntegrityCheck();
 }
 
 void HealthWallReactorCtrl::OnOverlapSphereAMB(float, glm::vec3 center, float sqrCurrentRadius, float progress) {

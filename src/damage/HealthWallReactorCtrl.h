@@ -3,12 +3,11 @@
 #pragma once
 
 #include "damage/HealthWallCtrl.h"
-
-class ReactorLevelCtrl;
+#include "damage/IBuildLevel.h"
 
 class HealthWallReactorCtrl : public HealthWallCtrl {
 public:
-    Ref<ReactorLevelCtrl> levelReactor;       // content: the reactor storey to notify
+    Ref<IBuildLevel> levelReactor;            // content: the reactor storey to notify
     static constexpr float damagePerFrame = 300.0f;  // kept for content; nothing reads it
 
     void OnOverlapSphere(float curForce, glm::vec3 center, float radius, float power, bool nuclear) override;

@@ -1,5 +1,6 @@
 #include "engine/Automation.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -11,6 +12,14 @@ std::optional<double> ScriptLine::number_arg(size_t i) const {
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+std::optional<int64_t> ScriptLine::whole_arg(size_t i, int64_t min, int64_t max) const {
+    const std::optional<double> value = number_arg(i);
+    // Compared as doubles first: a huge value must not reach the conversion.
+    if (!value || *value != std::floor(*value) || *value < static_cast<double>(min) || *value > static_cast<double>(max))
+        return std::nullopt;
+    return static_cast<int64_t>(*value);
 }
 
 namespace {
@@ -72,8 +81,16 @@ const nlohmann::json* StateKeys::Lookup(const nlohmann::json& state, const std::
             } else {
                 size_t index = 0;
                 const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), index);
-                if (error != std::errc() || end != part.data() + part.size() || index >= at->size()) return nullptr;
-                at = &(*at)[index];
+                if (error != std::errc() || end != part.data() + part.size()) {
+                    auto named = std::find_if(at->begin(), at->end(), [&](const nlohmann::json& item) {
+                        return item.is_object() && item.value("name", std::string()) == part;
+                    });
+                    if (named == at->end()) return nullptr;
+                    at = &*named;
+                } else {
+                    if (index >= at->size()) return nullptr;
+                    at = &(*at)[index];
+                }
             }
         } else {
             return nullptr;

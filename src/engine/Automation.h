@@ -3,6 +3,7 @@
 // script runner and state dump use them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ struct ScriptLine {
     const std::string& arg(size_t i) const { return words.at(i + 1); }
     // Argument i as a number, or nothing when it is missing or not a number.
     std::optional<double> number_arg(size_t i) const;
+    // Argument i as a whole number from `min` to `max`, or nothing.
+    std::optional<int64_t> whole_arg(size_t i, int64_t min, int64_t max) const;
 };
 
 // What a command asks of the runner.
@@ -39,6 +42,15 @@ struct ScriptResult {
     static ScriptResult WaitUntil(std::function<bool()> done) {
         ScriptResult r{Kind::WaitUntil};
         r.until = std::move(done);
+        return r;
+    }
+    // The same, but the run stops with `message` (exit code 3) when `done` still does not hold
+    // after `seconds` of game time.
+    static ScriptResult WaitUntil(std::function<bool()> done, double seconds, std::string message) {
+        ScriptResult r = WaitUntil(std::move(done));
+        r.amount = seconds;
+        r.exitCode = 3;
+        r.message = std::move(message);
         return r;
     }
     static ScriptResult Quit() { return {Kind::Quit}; }
@@ -69,6 +81,8 @@ public:
     // Writers run in registration order; each adds its keys to the state object.
     static void Register(std::string owner, Writer writer);
     static nlohmann::json Build();
-    // The value at a dotted path ("weapons.BombTsar.amount", "panels.0", "panels.length").
+    // The value at a dotted path ("weapons.BombTsar.amount", "panels.0", "panels.length"); in
+    // an array, a part that is not a number picks the element whose "name" it is
+    // ("buildings.items.Centre-3.segments").
     static const nlohmann::json* Lookup(const nlohmann::json& state, const std::string& path, nlohmann::json& scratch);
 };

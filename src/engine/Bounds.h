@@ -3,6 +3,13 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "engine/Ray.h"
+
 struct Bounds {
     glm::vec3 center{0.0f};
     glm::vec3 extents{0.0f};
@@ -27,5 +34,28 @@ struct Bounds {
         const glm::mat3 m(matrix);
         const glm::vec3 e = glm::abs(m[0]) * extents.x + glm::abs(m[1]) * extents.y + glm::abs(m[2]) * extents.z;
         return {c, e};
+    }
+    // Where `ray` leaves the box, in metres from its origin, by the slab method: the nearest far
+    // face over the axes the ray moves along. An almost zero component (1e-10 from rounding a
+    // camera's forward) thus no longer stretches the exit to 1e11 m. False when the ray misses
+    // the box or the box lies behind the origin; an origin outside the box is fine.
+    bool RayExit(const Ray& ray, float& distance) const {
+        const glm::vec3 lo = min(), hi = max();
+        float enter = 0.0f;
+        float exit = std::numeric_limits<float>::infinity();
+        for (int k = 0; k < 3; ++k) {
+            const float o = ray.origin[k], d = ray.direction[k];
+            if (d == 0.0f) {
+                if (o < lo[k] || o > hi[k]) return false;  // parallel to this slab and outside it
+                continue;
+            }
+            float nearFace = (lo[k] - o) / d, farFace = (hi[k] - o) / d;
+            if (nearFace > farFace) std::swap(nearFace, farFace);
+            enter = std::max(enter, nearFace);
+            exit = std::min(exit, farFace);
+        }
+        if (!(enter <= exit) || !std::isfinite(exit)) return false;
+        distance = exit;
+        return true;
     }
 };

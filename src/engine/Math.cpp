@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace Math {
 
@@ -80,6 +82,11 @@ glm::vec3 ClosestPointOnPlane(glm::vec3 normal, glm::vec3 pointOnPlane, glm::vec
 float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 float Repeat(float value, float length) { return value - std::floor(value / length) * length; }
+
+int32_t AddCount(int32_t count, int64_t change) {
+    const int64_t sum = static_cast<int64_t>(count) + std::clamp<int64_t>(change, INT64_MIN / 2, INT64_MAX / 2);
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
+}
 
 bool IsFinite(float value) { return std::isfinite(value); }
 bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

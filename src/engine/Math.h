@@ -1,6 +1,8 @@
 // Vector and rotation helpers on glm. World axes: +X right, +Y up, +Z forward; angles in degrees.
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -45,6 +47,9 @@ glm::vec3 ClosestPointOnPlane(glm::vec3 normal, glm::vec3 pointOnPlane, glm::vec
 
 float Clamp01(float value);
 float Repeat(float value, float length);
+// A count (coins, charges, stars) changed by `change`, held to 0 .. the largest 32-bit integer
+// instead of wrapping round.
+int32_t AddCount(int32_t count, int64_t change);
 bool IsFinite(float value);
 bool IsFinite(glm::vec3 value);
 bool IsFinite(const glm::quat& value);

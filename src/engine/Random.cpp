@@ -1,8 +1,10 @@
 #include "engine/Random.h"
 
+#include <cstddef>
+
 namespace {
 // xoshiro256** seeded through splitmix64: fast, good quality, identical on every platform.
-uint64_t state[4];
+uint64_t bits[4];
 
 uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -21,18 +23,24 @@ struct Seeder {
 }  // namespace
 
 void Random::InitState(uint64_t seed) {
-    for (uint64_t& s : state) s = SplitMix(seed);
+    for (uint64_t& s : bits) s = SplitMix(seed);
+}
+
+Random::State Random::state() { return {bits[0], bits[1], bits[2], bits[3]}; }
+
+void Random::SetState(const State& s) {
+    for (std::size_t i = 0; i < 4; ++i) bits[i] = s[i];
 }
 
 uint64_t Random::NextBits() {
-    const uint64_t result = Rotl(state[1] * 5, 7) * 9;
-    const uint64_t t = state[1] << 17;
-    state[2] ^= state[0];
-    state[3] ^= state[1];
-    state[1] ^= state[2];
-    state[0] ^= state[3];
-    state[2] ^= t;
-    state[3] = Rotl(state[3], 45);
+    const uint64_t result = Rotl(bits[1] * 5, 7) * 9;
+    const uint64_t t = bits[1] << 17;
+    bits[2] ^= bits[0];
+    bits[3] ^= bits[1];
+    bits[1] ^= bits[2];
+    bits[0] ^= bits[3];
+    bits[2] ^= t;
+    bits[3] = Rotl(bits[3], 45);
     return result;
 }
 

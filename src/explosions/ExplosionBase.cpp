@@ -7,6 +7,12 @@
 #include "engine/Time.h"
 #include "frame/Layers.h"
 
+void ExplosionBase::Start() {
+    ++setOffCount;
+    lastSetOffAt = transform()->position();
+    SetUp();
+}
+
 void ExplosionBase::SetUp() {
     if (radius == 0.0f || startForce == 0.0f || sphereLifeTime == 0.0f) {
         std::ostringstream message;

@@ -22,14 +22,13 @@ public:
     glm::vec3 center{0.0f};       // where the explosion was set up; the sphere does not follow the object
     int layerPhysic = 0;          // overlap mask of the nuclear and antimatter explosions
 
-    // Explosions set off since the program started, for the state dump and its scripts.
+    // Explosions set off since the program started, and where the latest went off, for the
+    // state dump and its scripts.
     static inline int setOffCount = 0;
+    static inline glm::vec3 lastSetOffAt{0.0f};
 
     // The first frame runs the set-up; every physics step runs the tick.
-    void Start() override {
-        ++setOffCount;
-        SetUp();
-    }
+    void Start() override;
     void FixedUpdate() override { PhysicsTick(); }
 
     // Takes the sphere's radius, force and life from content tunables.

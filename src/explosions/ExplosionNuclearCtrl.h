@@ -4,6 +4,7 @@
 // a nuclear blast is running and how long it still has to live.
 #pragma once
 
+#include "damage/NuclearSweep.h"
 #include "engine/Ref.h"
 #include "explosions/ExplosionBase.h"
 
@@ -12,8 +13,9 @@ class SpriteRenderer;
 
 class ExplosionNuclearCtrl : public ExplosionBase {
 public:
-    static inline bool isAlive = false;
-    static inline float timeToDestroy = 0.0f;  // seconds left of the nuclear sphere that ran last
+    // The blast's process-wide state (NuclearSweep) under its own names.
+    static inline bool& isAlive = NuclearSweep::isAlive;
+    static inline float& timeToDestroy = NuclearSweep::timeToDestroy;
 
     float craterSize = 0.0f;
     float carterAlphaSize = 0.0f;

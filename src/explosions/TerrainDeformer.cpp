@@ -6,10 +6,14 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/render/Terrain.h"
+#include "frame/BaseScene.h"
 #include "frame/SceneGameCtrl.h"
 
 void TerrainDeformer::Awake() {
-    if (gameObject()->activeInHierarchy()) Ins = this;
+    if (gameObject()->activeInHierarchy()) {
+        Ins = this;
+        BaseScene::onSceneQuit.Subscribe(this, [this] { OnSceneQuit(); });
+    }
     Terrain* terrain = GetComponent<Terrain>();
     if (!terrain || !terrain->terrainData) return;  // a content error: nothing to deform
     trnPos = transform()->position();

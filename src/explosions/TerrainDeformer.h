@@ -43,7 +43,7 @@ public:
                         bool maxPenetration);
     void CreateCrater(glm::vec3 pos, float diameterMesh, float diameterAlpha, float radiusMesh, float radiusAlpha,
                       float depth);
-    // Called by the scene framework before another scene is loaded.
+    // Subscribed to the scene framework's scene quit: another scene is about to load.
     void OnSceneQuit() { EditorFix(EditorAct::restore); }
     void EditorFix(EditorAct act);
     void CalcTrnLims();

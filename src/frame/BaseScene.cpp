@@ -6,19 +6,24 @@
 #include "engine/Scenes.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/RewardedAds.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
-#include "explosions/TerrainDeformer.h"
 #include "frame/BlurCtrl.h"
 #include "frame/FadeEffect.h"
 #include "frame/SceneLoading.h"
 
-void BaseScene::Awake() { Ins = this; }
+void BaseScene::Awake() {
+    Ins = this;
+    if (!adMobCtrl && prefabsShared && prefabsShared->adMobCtrl) adMobCtrl = PrefabMake::LoadInWorld(prefabsShared->adMobCtrl);
+}
 
 void BaseScene::Start() { Screen::SetSleepTimeout(Screen::kNeverSleep); }
 
 void BaseScene::Update() {
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    // A full-screen ad has the screen: the panels under it must not close behind it.
+    if (AdService::showing()) return;
     if (BasePanel* panel = focusedPanel()) {
         panel->OnBack();
     } else if (BasePage* page = activePage.get()) {
@@ -101,7 +106,7 @@ void BaseScene::DisablePanel(BasePanel* panelInstance) {
 void BaseScene::LoadScene(const std::string& newScene, Action act) {
     Ref<BaseScene> self = this;
     auto load = [self, newScene, act = std::move(act)] {
-        if (TerrainDeformer* deformer = TerrainDeformer::Ins.get()) deformer->OnSceneQuit();
+        onSceneQuit.Invoke();
         if (act) act();
         BaseScene* scene = self.get();
         SceneLoading* loading = nullptr;

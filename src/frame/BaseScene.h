@@ -1,6 +1,8 @@
 // BaseScene: the scene object that owns the UI canvas and the screen protocol of every page
 // and panel: one page at a time, a chain of panels over it (the last has the focus and the
 // blur layer sits directly behind it), and scene changes behind a fade and a loading panel.
+// Whichever scene the game starts in makes the process's rewarded-ad controller, which then
+// outlives every scene.
 #pragma once
 
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "engine/Action.h"
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/Template.h"
 #include "frame/BasePage.h"
@@ -21,12 +24,18 @@ class RectTransform;
 class BaseScene : public Component {
 public:
     static inline Ref<BaseScene> Ins;  // the current scene object
+    static inline Ref<GameObject> adMobCtrl;  // the ad controller's object, made once
     Ref<BasePage> activePage;
     SharedPrefabs* prefabsShared = nullptr;
     SharedPages* pages = nullptr;
     Ref<Canvas> canvas;
     Ref<RectTransform> canvasRect;  // parent of the pages and of the loading panel
     std::vector<Ref<BasePanel>> openedPanelsChain;  // in opening order; the last has the focus
+
+    // Invoked when a scene is about to be left, after the fade-out and before the next scene
+    // loads (the terrain deformer puts back the terrain it has cut). Process-wide, so that a
+    // subscriber need not find the scene object first.
+    static inline Event<> onSceneQuit;
 
     void Awake() override;
     void Start() override;

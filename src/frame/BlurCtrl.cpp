@@ -46,11 +46,11 @@ Routine BlurCtrl::PlaceBehind(Ref<BasePanel> panel) {
     if (!target) co_return;
     Transform* t = target->transform();
     if (t->parent() == transform()->parent()) {
-        // Index rules of a remove-then-insert move: taking the blur out of a lower place shifts
-        // the panel down by one.
+        // Index rules of a remove-then-insert move: taking the blur out of a place below the
+        // panel shifts the panel down by one. The panel need not be the last child (a readout
+        // may keep itself drawn over everything).
         const int i = t->GetSiblingIndex();
-        const int n = t->parent() ? t->parent()->childCount() : 0;
-        transform()->SetSiblingIndex(i == n - 1 ? i - 1 : i);
+        transform()->SetSiblingIndex(transform()->GetSiblingIndex() < i ? i - 1 : i);
     }
     if (Action focus = target->OnEnterFocus) focus();
 }

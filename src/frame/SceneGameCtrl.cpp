@@ -21,6 +21,13 @@ void SceneGameCtrl::SetBalance(int32_t value) {
     Saves::WriteBalance(value);
 }
 
+void SceneGameCtrl::PayReward(int coins, int stars) {
+    // The coins and the stars (which may unlock a weapon) are saved together.
+    Saves::Batch payment;
+    if (coins != 0) SetBalance(Math::AddCount(_balance, coins));
+    onRewardPaid.Invoke(coins, stars);
+}
+
 void SceneGameCtrl::Awake() {
     _locIns = this;
     GraphicCtrl::SetGlobalQuality(Enums::Quality::Low);

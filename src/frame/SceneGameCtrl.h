@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/Template.h"
 #include "frame/CityData.h"
@@ -39,6 +40,13 @@ public:
 
     int32_t balance() const { return _balance; }
     void SetBalance(int32_t value);
+
+    // What destruction pays: `coins` (0 when it pays none, already added to the balance) and
+    // `stars`. The game page's balance panel listens: it shows the coins and credits the stars
+    // to the weapon being mined.
+    Event<int, int> onRewardPaid;
+    // Adds `coins` to the balance (saving it), then tells onRewardPaid's listeners.
+    void PayReward(int coins, int stars);
 
     // Called by the nuclear effect with the frame rate it measured.
     void RateUsHandle(float averageFpsDuringExplosion);

@@ -4,11 +4,9 @@
 #include "engine/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/RewardedAds.h"
-#include "engine/ui/Text.h"
 #include "frame/BaseScene.h"
 #include "frame/Saves.h"
 #include "menus/PanelMessageBox.h"
-#include "widgets/ButtonCtrl.h"
 
 namespace {
 bool Online() { return Application::internetReachability() != NetworkReachability::NotReachable; }
@@ -61,7 +59,9 @@ void AdMobCtrl::RequestRewarded() {
 void AdMobCtrl::OnRewardedAdFailedToLoad() { StartRequestLoop(retrySeconds); }
 
 void AdMobCtrl::OnRewardedAdEarned() {
-    if (actRewarded) actRewarded();
+    if (!actRewarded) return;
+    Saves::Batch reward;  // whatever the reward changes is saved as one
+    actRewarded();
 }
 
 void AdMobCtrl::OnRewardedAdClosed() {
@@ -84,15 +84,5 @@ void AdMobCtrl::ShowRewarded(Action act) {
 }
 
 void AdMobCtrl::ShowMessage(const std::string& header, const std::string& message) {
-    BaseScene* scene = BaseScene::Ins.get();
-    if (!scene || !scene->prefabsShared) return;
-    auto* box = scene->LoadPanel<PanelMessageBox>(scene->prefabsShared->panelMessageBox);
-    if (!box) return;
-    if (box->txtHeader) box->txtHeader->text = header;
-    if (box->txtMessage) box->txtMessage->text = message;
-    Ref<PanelMessageBox> boxRef = box;
-    if (box->btnOk)
-        box->btnOk->Click = [boxRef](ButtonCtrl*) {
-            if (BaseScene* s = BaseScene::Ins.get()) s->ClosePanel(boxRef.get());
-        };
+    PanelMessageBox::Show(header, message);
 }

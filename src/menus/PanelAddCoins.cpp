@@ -1,6 +1,7 @@
 #include "menus/PanelAddCoins.h"
 
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -9,15 +10,19 @@
 #include "frame/SceneGameCtrl.h"
 #include "frame/Settings.h"
 #include "menus/AdMobCtrl.h"
+#include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelWeapon.h"
-#include "weapons/ButtonWeaponCtrl.h"
 #include "widgets/ButtonCtrl.h"
 
 namespace SpaceGame {
 
 namespace {
-// The panel opens over the paused weapon shop, which stays paused once the ad is over.
-void KeepShopPaused() { Time::SetTimeScale(0.0f); }
+// The panel opens over the paused weapon shop, which stays paused once the ad is over; a game
+// whose shop has closed meanwhile runs on rather than freezing with no panel to resume it.
+void KeepShopPaused() {
+    const PanelWeapon* shop = PanelWeapon::Ins.get();
+    if (shop && shop->gameObject()->activeSelf()) Time::SetTimeScale(0.0f);
+}
 }  // namespace
 
 void PanelAddCoins::Awake() {
@@ -37,7 +42,8 @@ void PanelAddCoins::LoadPreset_Coins(const std::string& header) {
     if (txtMessage) txtMessage->text = CoinsMessage();
     rewardedAct = [] {
         KeepShopPaused();
-        if (SceneGameCtrl* scene = SceneGameCtrl::Ins()) scene->SetBalance(scene->balance() + Settings::rewardBuyCoins);
+        if (SceneGameCtrl* scene = SceneGameCtrl::Ins())
+            scene->SetBalance(Math::AddCount(scene->balance(), Settings::rewardBuyCoins));
         if (PanelWeapon* shop = PanelWeapon::Ins.get()) shop->UpdateBalanceText();
     };
     SetButtons();

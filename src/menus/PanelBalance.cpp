@@ -1,13 +1,25 @@
 #include "menus/PanelBalance.h"
 
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/WeaponData.h"
+#include "weapons/PageGameCtrl.h"
 #include "weapons/WeaponCtrl.h"
+#include "widgets/GameNotice.h"
+
+void PanelBalance::Awake() {
+    SceneGameCtrl* scene = SceneGameCtrl::Ins();
+    if (!scene) return;
+    scene->onRewardPaid.Subscribe(this, [this](int coins, int stars) {
+        if (coins != 0) UpdateCoins(coins);
+        AddMinedStars(stars);
+    });
+}
 
 void PanelBalance::Start() {
     UpdateMiningWeapon();
@@ -47,13 +59,19 @@ void PanelBalance::UpdateMinedStars(int increaseValue) {
 
 void PanelBalance::AddMinedStars(int minedStars) {
     if (!miningWeapon_) return;
-    miningWeapon_->minedStars += minedStars;
+    miningWeapon_->minedStars = Math::AddCount(miningWeapon_->minedStars, minedStars);
     if (miningWeapon_->minedStars >= miningWeapon_->starsToUnlock) {
         miningWeapon_->minedStars = miningWeapon_->starsToUnlock;  // the surplus is lost
         SaveMiningWeapon();
+        AnnounceUnlock(*miningWeapon_);
         UpdateMiningWeapon();
     }
     UpdateMinedStars(minedStars);
+}
+
+void PanelBalance::AnnounceUnlock(const WeaponData& weapon) {
+    const SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get();
+    if (GameNotice* board = page ? page->notice.get() : nullptr) board->Show(weapon.name + " unlocked!");
 }
 
 Routine PanelBalance::AddTextFade(Ref<Text> label, int value) {

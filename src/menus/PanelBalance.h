@@ -1,6 +1,7 @@
 // PanelBalance: the always-visible coins and star-mining display of the game page. Destroyed
 // buildings pay into it; stars go to the weapon being mined until it is unlocked. Each gain
-// shows for a moment as a green "+n" that fades out.
+// shows for a moment as a green "+n" that fades out; an unlock is announced on the game
+// page's notice.
 #pragma once
 
 #include "engine/Component.h"
@@ -18,6 +19,8 @@ public:
     Ref<Text> txtAddedStars;
     Ref<UiImage> miningWeaponIcon;
 
+    // Listens to the game scene's rewards.
+    void Awake() override;
     void Start() override;
     void OnApplicationPause(bool) override { SaveMiningWeapon(); }
     void OnApplicationQuit() override { SaveMiningWeapon(); }
@@ -31,6 +34,8 @@ public:
 private:
     void UpdateMiningWeapon();
     void SaveMiningWeapon();
+    // Tells the player on the game page's notice.
+    void AnnounceUnlock(const WeaponData& weapon);
     Routine AddTextFade(Ref<Text> label, int value);
 
     WeaponData* miningWeapon_ = nullptr;

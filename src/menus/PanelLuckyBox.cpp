@@ -13,10 +13,11 @@
 #include "engine/ui/UiImage.h"
 #include "frame/AudioCtrl.h"
 #include "frame/BaseScene.h"
+#include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/WeaponData.h"
+#include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelWeapon.h"
-#include "weapons/ButtonWeaponCtrl.h"
 #include "weapons/WeaponCtrl.h"
 #include "widgets/ButtonCtrl.h"
 
@@ -83,18 +84,21 @@ PanelLuckyBox::Prize PanelLuckyBox::DrawPrize(const std::vector<WeaponData*>& we
 void PanelLuckyBox::TryToBuy() {
     SceneGameCtrl* scene = SceneGameCtrl::Ins();
     if (!scene || isOpeningLaunched) return;
-    const int rest = scene->balance() - price;
+    const int64_t rest = static_cast<int64_t>(scene->balance()) - price;
     if (rest < 0) {
         // The box comes back when this panel has the focus again.
         if (allBox) allBox->gameObject()->SetActive(false);
         if (PanelWeapon* shop = PanelWeapon::Ins.get()) shop->OpenAddCoins("No More Coins!");
         return;
     }
-    scene->SetBalance(rest);
+    // Paid and credited in the same step and saved as one: nothing between the two can lose the prize.
+    {
+        Saves::Batch purchase;
+        scene->SetBalance(static_cast<int32_t>(rest));
+        isOpeningLaunched = true;
+        GiveReward();
+    }
     if (PanelWeapon* shop = PanelWeapon::Ins.get()) shop->UpdateBalanceText();
-    // Paid and credited in the same step: nothing between the two can lose the prize.
-    isOpeningLaunched = true;
-    GiveReward();
     StartCoroutine(OpenBox());
 }
 
@@ -102,7 +106,8 @@ void PanelLuckyBox::GiveReward() {
     const Prize prize = DrawPrize(AllWeapons());
     if (!prize.weapon) {
         ShowPrize(std::to_string(prize.amount), imgMoney);
-        if (SceneGameCtrl* scene = SceneGameCtrl::Ins()) scene->SetBalance(scene->balance() + prize.amount);
+        if (SceneGameCtrl* scene = SceneGameCtrl::Ins())
+            scene->SetBalance(Math::AddCount(scene->balance(), prize.amount));
         if (PanelWeapon* shop = PanelWeapon::Ins.get()) shop->UpdateBalanceText();
         return;
     }

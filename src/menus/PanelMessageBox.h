@@ -2,6 +2,8 @@
 // fills the texts and says what OK does.
 #pragma once
 
+#include <string>
+
 #include "engine/Ref.h"
 #include "frame/BasePanel.h"
 
@@ -15,4 +17,7 @@ public:
     Ref<ButtonCtrl> btnOk;
 
     void OnBack() override;
+
+    // Opens the shared message panel over the current page with these texts; OK closes it.
+    static PanelMessageBox* Show(const std::string& header, const std::string& message);
 };

@@ -5,7 +5,9 @@
 #include "frame/CityData.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/Settings.h"
+#include "engine/ui/Text.h"
 #include "menus/PanelMap.h"
+#include "weapons/PageGameCtrl.h"
 #include "widgets/ButtonCtrl.h"
 
 namespace SpaceGame {
@@ -30,6 +32,18 @@ void PanelPause::Start() {
             PauseEnd();
             if (BaseScene* scene = BaseScene::Ins.get()) scene->LoadScene("Menu");
         };
+    if (btnFpsMonitor)
+        btnFpsMonitor->Click = [this](ButtonCtrl*) {
+            if (PageGameCtrl* page = PageGameCtrl::Ins.get()) page->SetFpsMonitorShown(!page->fpsMonitorShown());
+            ShowFpsMonitorChoice();
+        };
+    ShowFpsMonitorChoice();
+}
+
+void PanelPause::ShowFpsMonitorChoice() {
+    const PageGameCtrl* page = PageGameCtrl::Ins.get();
+    if (btnFpsMonitor && btnFpsMonitor->label)
+        btnFpsMonitor->label->text = page && page->fpsMonitorShown() ? "FPS counter: On" : "FPS counter: Off";
 }
 
 void PanelPause::OnBack() {

@@ -1,5 +1,5 @@
 // PanelPause: pauses the game and offers to continue, to change city and difficulty (through
-// the map panel) or to go back to the main menu.
+// the map panel) or to go back to the main menu, and switches the frame-rate readout on and off.
 #pragma once
 
 #include "engine/Ref.h"
@@ -15,12 +15,14 @@ public:
     Ref<ButtonCtrl> btnContinue;
     Ref<ButtonCtrl> btnDifficulty;
     Ref<ButtonCtrl> btnMainMenu;
+    Ref<ButtonCtrl> btnFpsMonitor;  // its label says whether the readout is on
 
     void Start() override;
     void OnBack() override;
 
 private:
     void OpenMap();
+    void ShowFpsMonitorChoice();
 };
 
 }  // namespace SpaceGame

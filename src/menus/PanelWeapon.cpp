@@ -5,10 +5,11 @@
 #include "engine/ui/UiImage.h"
 #include "frame/BaseScene.h"
 #include "frame/GameData.h"
+#include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
-#include "menus/PanelBalance.h"
+#include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelAddCoins.h"
-#include "weapons/ButtonWeaponCtrl.h"
+#include "menus/PanelBalance.h"
 #include "weapons/PageGameCtrl.h"
 #include "weapons/WeaponCtrl.h"
 #include "widgets/PageArrows.h"
@@ -111,13 +112,16 @@ void PanelWeapon::TryToBuy() {
     WeaponData* weapon = WeaponCtrl::currentWeapon;
     SceneGameCtrl* scene = SceneGameCtrl::Ins();
     if (!weapon || !scene || weapon->type == Enums::Weapon::BombSmall1x) return;
-    const int rest = scene->balance() - weapon->price;
+    const int64_t rest = static_cast<int64_t>(scene->balance()) - weapon->price;
     if (rest < 0) {
         OpenAddCoins("No More Coins!");
         return;
     }
-    scene->SetBalance(rest);
-    if (ButtonWeaponCtrl* button = weapon->btn.get()) button->Add(1);
+    {
+        Saves::Batch purchase;  // the coins go only with the charge they buy
+        scene->SetBalance(static_cast<int32_t>(rest));
+        if (ButtonWeaponCtrl* button = weapon->btn.get()) button->Add(1);
+    }
     UpdateBalanceText();
 }
 

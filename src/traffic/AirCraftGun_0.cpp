@@ -4,6 +4,7 @@
 
 #include "buildings/BuildSlicedCtrl.h"
 #include "damage/HealthCtrl.h"
+#include "damage/IAirTarget.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Time.h"
@@ -13,7 +14,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "traffic/IAirTarget.h"
 #include "traffic/MissleCtrl.h"
 
 namespace {

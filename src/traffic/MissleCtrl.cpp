@@ -2,13 +2,13 @@
 
 #include <glm/gtx/norm.hpp>
 
+#include "damage/Burnout.h"
+#include "damage/IAirTarget.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "explosions/Burnout.h"
-#include "traffic/IAirTarget.h"
 
 bool MissleCtrl::IsAtTrgZone() const { return glm::length2(dir) < 1.0f; }
 

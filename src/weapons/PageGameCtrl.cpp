@@ -12,12 +12,16 @@
 #include "frame/BlurCtrl.h"
 #include "frame/CityData.h"
 #include "frame/PrefabMake.h"
+#include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/WeaponData.h"
+#include "damage/DamageMain.h"
+#include "weapons/ProjectileCtrl.h"
 #include "weapons/UI_Joystick.h"
 #include "weapons/UI_Sliders.h"
 #include "weapons/WeaponCtrl.h"
 #include "widgets/ButtonCtrl.h"
+#include "widgets/GameNotice.h"
 
 namespace SpaceGame {
 
@@ -32,12 +36,17 @@ void PageGameCtrl::Start() {
     useStaticBackground = true;
     if (imgWarning) imgWarning->SetActive(false);
     if (txtWarning) txtWarning->SetActive(false);
+    if (fpsMonitor) fpsMonitor->SetActive(Saves::ReadFpsMonitor() == 1);
+    ListenForNotices();
 
     SceneGameCtrl* scene = SceneGameCtrl::Ins();
     ac = scene ? scene->activeCity : nullptr;
     Transform* cam = scene && scene->cameraMain ? scene->cameraMain->transform() : nullptr;
     Transform* camAxis = cam ? cam->parent() : nullptr;
     if (cam && camAxis) {
+        // The camera starts wherever the city puts it: the pan speed follows that height from
+        // the first touch, not from the first zoom.
+        zoomValue = ZoomValueAt(cam->position().y);
         SetJoysticks(cam, camAxis);
         SetZoom(cam, camAxis);
     }
@@ -63,6 +72,17 @@ void PageGameCtrl::Start() {
             if (WeaponCtrl* weapons = WeaponCtrl::Ins.get()) weapons->SetEnabled(false);
         };
     }
+}
+
+void PageGameCtrl::ListenForNotices() {
+    ProjectileCtrl::shotDown.Subscribe(this, [this] {
+        if (notice) notice->Show("Bomb shot down by air defence!");
+    });
+    Plane1::DamageMain::planeDowned.Subscribe(this, [this](const Plane1::DamageMain& plane) {
+        // Parked aircraft on the airfield go down too; only the bomber is the player's.
+        if (!notice || plane.behavior != Enums::PlaneMode::Fly) return;
+        notice->Show(plane.AnyTurbineBurst() ? "Bomber shot down by air defence!" : "Bomber down!");
+    });
 }
 
 void PageGameCtrl::OnBack() {
@@ -108,9 +128,16 @@ void PageGameCtrl::SetZoom(Transform* cam, Transform* camAxis) {
             angles.x = rotationXMin + (y - posYMin) / (rotateEnableHeight - posYMin) * 20.0f;
             c->SetLocalEulerAngles(angles);
         }
-        zoomValue = 1.0f - (y - posYMin) / posYdelta;
+        zoomValue = ZoomValueAt(y);
     };
 }
+
+void PageGameCtrl::SetFpsMonitorShown(bool shown) {
+    if (fpsMonitor) fpsMonitor->SetActive(shown);
+    Saves::WriteFpsMonitor(shown ? 1 : 0);
+}
+
+bool PageGameCtrl::fpsMonitorShown() const { return fpsMonitor && fpsMonitor->activeSelf(); }
 
 void PageGameCtrl::UpdateWeaponPanelButton(const WeaponData& data) {
     if (!btnWeaponPanel) return;

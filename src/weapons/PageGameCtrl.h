@@ -1,7 +1,8 @@
 // PageGameCtrl: the page shown during play. Its two joysticks move and turn the camera rig,
 // its slider zooms the camera towards the rig's pivot (tilting it when low), and it wires the
 // pause, restart and fire buttons, the weapon-shop button with the current weapon's icon and
-// charges, and the out-of-charges warning.
+// charges, the out-of-charges warning, and the frame-rate readout the player can switch on.
+// Its notice tells the player what happened out of sight: a bomb shot down, the bomber downed.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "frame/TemplateLists.h"
 
 class ButtonCtrl;
+class GameNotice;
 class PanelBalance;
 class UI_Joystick;
 class UI_Sliders;
@@ -34,6 +36,8 @@ public:
     Ref<ButtonCtrl> btnReset;
     Ref<ButtonCtrl> btnFire;
     Ref<UI_Sliders> sliderY;
+    Ref<GameObject> fpsMonitor;  // the frame-rate readout, hidden unless the player asked for it
+    Ref<GameNotice> notice;      // short messages over the game
     CityData* ac = nullptr;
     float zoomValue = 0.0f;  // 0 with the camera at its highest, 1 at its lowest
 
@@ -47,6 +51,9 @@ public:
     static constexpr float rotateEnableHeight = 30.0f;  // below it the pitch follows the height
     static constexpr float rotationXMin = 20.0f;      // degrees of pitch at the lowest height
 
+    // 0 at the top of the zoom band, 1 at its bottom, for a camera at world height `y`.
+    static float ZoomValueAt(float y) { return 1.0f - (y - posYMin) / posYdelta; }
+
     void Awake() override;
     void Start() override;
     void OnBack() override;
@@ -57,9 +64,14 @@ public:
     void UpdateWeaponPanelAmount(const std::string& value);
     void UpdateWeaponPanelAmount(int value) { UpdateWeaponPanelAmount(std::to_string(value)); }
 
+    // Shows or hides the frame-rate readout and saves the choice for the next games.
+    void SetFpsMonitorShown(bool shown);
+    bool fpsMonitorShown() const;
+
 private:
     void SetJoysticks(Transform* cam, Transform* camAxis);
     void SetZoom(Transform* cam, Transform* camAxis);
+    void ListenForNotices();
 };
 
 }  // namespace SpaceGame

@@ -14,7 +14,9 @@ void ProjectileCtrl::OnCollisionEnter(const Collision&) {
 }
 
 void ProjectileCtrl::ExplodeAsTarget() {
-    if (!isCollided) OnExplode();
+    if (isCollided) return;
+    OnExplode();
+    shotDown.Invoke();
 }
 
 void ProjectileCtrl::OnExplode() {

@@ -2,15 +2,20 @@
 // on the first contact, or when air defence shoots it down.
 #pragma once
 
+#include "damage/IAirTarget.h"
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/Template.h"
-#include "traffic/IAirTarget.h"
 
 class Rigidbody;
 
 class ProjectileCtrl : public Component, public IAirTarget {
 public:
+    // Raised when air defence brings a falling bomb down: it goes off in the air, short of
+    // its target.
+    static inline Event<> shotDown;
+
     Ref<Rigidbody> rgd;
     TemplateRef warheadAsset;
     Enums::AirTrg airTrgType = Enums::AirTrg::Projectile;

@@ -10,6 +10,8 @@
 #include "app/Options.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/platform/FolderLock.h"
+#include "support/FileTrouble.h"
 #include "support/TempPath.h"
 
 namespace {
@@ -69,6 +71,9 @@ TEST_F(AppRun, DumpsTheStateAfterTheFrames) {
     EXPECT_EQ(state["frame"], 10);
     EXPECT_NEAR(state["time"].get<double>(), 0.2, 1e-4);
     for (const char* key : {"scene", "timeScale", "objects", "memory", "perf"}) EXPECT_TRUE(state.contains(key)) << key;
+    // The percentile is the middle of its bin (1 ms wide past 100 ms); the worst frame is exact.
+    EXPECT_GE(state["perf"]["frameWorst"].get<double>(), state["perf"]["frameP99"].get<double>() - 0.5);
+    EXPECT_GT(state["perf"]["frameWorst"].get<double>(), 0.0);
 }
 
 TEST_F(AppRun, ScriptExitCodes) {
@@ -77,16 +82,91 @@ TEST_F(AppRun, ScriptExitCodes) {
         int exitCode;
     };
     const Case cases[] = {
-        {"frames 5\nexpect frame == 5\nwait 1\nexpect time >= 1\nquit\nexpect frame == 0\n", 0},
+        // The first frame runs before the script starts.
+        {"frames 5\nexpect frame == 6\nwait 1\nexpect time >= 1\nquit\nexpect frame == 0\n", 0},
         {"frames 3\nexpect frame > 100\n", 3},
         {"expect no.such.key == 1\n", 3},
         {"frames many\n", 2},
         {"# a comment\n\nexplode\n", 2},
+        // Counts the runner would have to cut or wrap are refused.
+        {"frames 1e20\n", 2},
+        {"frames 2.5\n", 2},
+        {"frames -1\n", 2},
+        {"give-coins 5\ngive-coins -6\n", 2},
+        {"give-coins 1e10\n", 2},
+        {"give-coins 2147483647\ngive-coins 1\n", 2},
+        {"give OrbitCannon 2.5\n", 2},
+        {"give OrbitCannon 3\ngive OrbitCannon -4\n", 2},
+        {"give-coins 2147483647\ngive BombTsar 2147483647\nexpect weapons.BombTsar.amount == 2147483647\n", 0},
     };
     for (const Case& c : cases) {
+        fs::remove_all(dir / "prefs");
         LogCapture log;
         EXPECT_EQ(RunScript(c.script), c.exitCode) << c.script;
+        // A refused line is named by its number.
+        if (c.exitCode == 2) EXPECT_TRUE(log.HasError("script.txt:")) << c.script;
     }
+}
+
+TEST_F(AppRun, AScriptMustBeAPlainFile) {
+    fs::create_directories(dir / "folder");
+    for (const fs::path& script : {dir / "folder", fs::path("/dev/urandom"), dir / "missing.txt"}) {
+        options.script = script.string();
+        LogCapture log;
+        EXPECT_EQ(RunApp(options), 2) << script;
+        EXPECT_TRUE(log.HasError(script.string())) << script;
+    }
+}
+
+TEST_F(AppRun, FireBehindAPanelStopsTheScript) {
+    options.scene = "TestRange";
+    LogCapture log;
+    EXPECT_EQ(RunScript("wait 1.2\ntap btnWeaponPanel\nfire\n"), 2);
+    EXPECT_TRUE(log.HasError("script.txt:3: fire: the panel 'PanelWeapon' is open over the game page"));
+}
+
+TEST_F(AppRun, AReadOnlySaveFolderIsPlayedFromAndToldOnce) {
+    ASSERT_TRUE(Preferences::Open(options.dataDir));
+    Preferences::SetInt("Balance", 1000);
+    Preferences::Close();
+    ReadOnlyFolder readOnly(options.dataDir);
+    if (!readOnly.holds()) GTEST_SKIP() << "this file system ignores permissions";
+    options.scene = "TestRange";
+    LogCapture log;
+    EXPECT_EQ(RunScript("wait 1.2\n"
+                        "expect panels.0 == PanelMessageBox\n"
+                        "expect balance == 1000\n"
+                        "tap btnOk\n"
+                        "give-coins 5\n"
+                        "wait 0.5\n"
+                        "expect panels.length == 0\n"
+                        "expect balance == 1005\n"),
+              0);
+    EXPECT_EQ(log.Errors().size(), 1u);
+    ASSERT_TRUE(Preferences::Open(options.dataDir));
+    EXPECT_EQ(Preferences::GetInt("Balance"), 1000);
+    Preferences::Close();
+    for (const auto& entry : fs::directory_iterator(options.dataDir))
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos);
+}
+
+TEST_F(AppRun, ASecondCopyOnTheSameSaveFolderStops) {
+    fs::create_directories(options.dataDir);
+    FolderLock first;  // the copy that runs already
+    ASSERT_EQ(first.Acquire(options.dataDir), FolderLock::Result::Taken);
+    options.frames = 1;
+    LogCapture log;
+    EXPECT_EQ(RunApp(options), 1);
+    EXPECT_FALSE(fs::exists(fs::path(options.dataDir) / Preferences::kFileName));
+    first.Release();
+    EXPECT_EQ(RunApp(options), 0);
+}
+
+TEST_F(AppRun, TheFirstLineFindsWhatTheStartSceneOpensOnItsFirstFrame) {
+    // The game page and its fire button appear on the scene's first frame.
+    options.scene = "TestRange";
+    LogCapture log;
+    EXPECT_EQ(RunScript("fire\nwait 0.2\nexpect aircraft.flying == 1\n"), 0);
 }
 
 TEST_F(AppRun, HeadlessRunsTakeScreenshotsAndReportTheRenderer) {

@@ -1,11 +1,12 @@
 # Runs the bombing scenario twice in fresh processes with the same seed and step and checks
 # that both end in the same state (wall-clock figures aside).
+# EMULATOR (may be empty) runs the game when it was built for another processor.
 function(run_once name out)
   set(work ${WORK}/${name})
   file(REMOVE_RECURSE ${work})
   file(MAKE_DIRECTORY ${work})
   execute_process(
-    COMMAND ${RUBBLE} --no-render --fixed-dt 0.02 --seed 7 --mute --scene ${SCENE}
+    COMMAND ${EMULATOR} ${RUBBLE} --no-render --fixed-dt 0.02 --seed 7 --mute --scene ${SCENE}
             --data-dir ${work}/prefs --script ${SCRIPT}
     WORKING_DIRECTORY ${work}
     RESULT_VARIABLE result)

@@ -33,15 +33,11 @@ protected:
         for (const auto& o : world().objects()) n += o->activeInHierarchy() && o->GetComponent<ExplosionBase>() ? 1 : 0;
         return n;
     }
-    // The game page's balance panel, which buildings pay into.
+    // The game page's balance panel, which listens to what buildings pay.
     PanelBalance* Panel() {
-        GameObject* page = GameObject::Create("PageGame");
-        page->SetActive(false);
-        auto* pageCtrl = page->AddComponent<SpaceGame::PageGameCtrl>();
-        pageCtrl->panelBalance = page->AddComponent<PanelBalance>();
-        page->SetActive(true);
-        Steps(1);  // the panel picks its mining weapon
-        return pageCtrl->panelBalance.get();
+        Steps(2);  // the scene opens its game page, and the panel picks its mining weapon
+        SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get();
+        return page ? page->panelBalance.get() : nullptr;
     }
 };
 

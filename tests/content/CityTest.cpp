@@ -13,12 +13,20 @@
 #include "content/Content.h"
 #include "content/buildings/CityDirectory.h"
 #include "content/city/CityBuilder.h"
+#include "content/fracture/PreCutProp.h"
 #include "damage/HealthSegmentCtrl.h"
 #include "engine/DataFile.h"
 #include "engine/Log.h"
 #include "engine/Scenes.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/Math.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "frame/CityData.h"
+#include "frame/Layers.h"
+#include "frame/SceneGameCtrl.h"
+#include "weapons/PageGameCtrl.h"
 #include "support/ContentFixture.h"
 #include "support/TempPath.h"
 
@@ -56,6 +64,7 @@ TEST_P(CityTest, BuildsWithItsInvariantsAndStandsStill) {
         BuildSlicedCtrl* b = e.building.get();
         if (!b) continue;
         for (HealthSegmentCtrl* segment : b->gameObject()->GetComponentsInChildren<HealthSegmentCtrl>(true)) {
+            if (segment->gameObject()->GetComponentInParent<PreCutProp>()) continue;  // a facade panel's fragment: fixed, no body
             ASSERT_TRUE(segment->rgdBody) << e.name;
             BuildLevelCtrl* level = segment->gameObject()->GetComponentInParent<BuildLevelCtrl>();
             ASSERT_NE(level, nullptr) << e.name;
@@ -86,15 +95,52 @@ TEST_P(CityTest, BuildsWithItsInvariantsAndStandsStill) {
     EXPECT_EQ(destroyed, ruins);
 }
 
+// The camera starts at the top of the zoom band. From there, with the rig anywhere in the
+// camera limits and turned any way, every corner of the widest phone screen (20:9) still looks
+// at the city's ground, so the world's edge stays out of view; and the ground under the limits
+// stays low enough for the camera at the bottom of the band.
+TEST_P(CityTest, TheCameraLimitsKeepTheWorldsEdgeOutOfViewAndTheCameraAboveGround) {
+    world().LoadScene(GetParam());
+    Steps(2);
+    SceneGameCtrl* scene = SceneGameCtrl::Ins();
+    ASSERT_TRUE(scene && scene->cameraMain && scene->activeCity);
+    Transform* camera = scene->cameraMain->transform();
+    Transform* rig = camera->parent();
+    EXPECT_NEAR(camera->position().y, SpaceGame::PageGameCtrl::posYMax, 0.01f);
+    ASSERT_NE(SpaceGame::PageGameCtrl::Ins.get(), nullptr);
+    EXPECT_NEAR(SpaceGame::PageGameCtrl::Ins->zoomValue, 0.0f, 1e-3f);
+
+    const CityData::Area& limits = scene->activeCity->camLim;
+    const float tanHalf = std::tan(glm::radians(scene->cameraMain->fieldOfView * 0.5f)), aspect = 20.0f / 9.0f;
+    for (float x : {limits.xMin, limits.xMax})
+        for (float z : {limits.zMin, limits.zMax})
+            for (int heading = 0; heading < 360; heading += 15) {
+                rig->SetPosition({x, rig->position().y, z});
+                rig->SetRotation(Math::Euler(0.0f, static_cast<float>(heading), 0.0f));
+                for (glm::vec2 corner : {glm::vec2(-1, 1), glm::vec2(1, 1), glm::vec2(-1, -1), glm::vec2(1, -1)}) {
+                    const glm::vec3 direction = camera->rotation() * glm::vec3(corner.x * tanHalf * aspect, corner.y * tanHalf, 1.0f);
+                    EXPECT_TRUE(Physics::Raycast(camera->position(), direction, Physics::Infinity, LayersBitshift::ground))
+                        << "rig at " << x << ", " << z << " turned " << heading << " sees past the edge";
+                }
+            }
+    for (float x = limits.xMin - 10.0f; x <= limits.xMax + 10.0f; x += 10.0f)
+        for (float z = limits.zMin - 10.0f; z <= limits.zMax + 10.0f; z += 10.0f) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({x, 500.0f, z}, {0, -1, 0}, hit, Physics::Infinity, LayersBitshift::ground));
+            EXPECT_LT(hit.point.y, SpaceGame::PageGameCtrl::posYMin - 5.0f) << "the ground at " << x << ", " << z;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cities, CityTest, ::testing::Values("Bayport", "Ironvale"));
 
 // City files with one fault each fail with the file and the building named.
 class CityLayoutTest : public ::testing::Test {
 protected:
-    std::string Write(const std::string& layoutBuildings, const std::string& extra = "") {
+    std::string Write(const std::string& layoutBuildings, const std::string& extra = "",
+                      const std::string& camera = R"({"x": 0, "z": 0, "height": 60, "pitch": 50})") {
         const std::string path = TempPath("rubble-city-layout-test.json").string();
         std::ofstream(path) << R"({"name": "T", "camLim": {"xMin": -1, "xMax": 1, "zMin": -1, "zMax": 1}, "lockedAreas": [],
-            "camStart": {"x": 0, "z": 0, "height": 80},
+            "camStart": )" + camera + R"(,
             "layout": {"terrain": {"size": 300}, "streets": [], "buildings": [)" + layoutBuildings + "]" + extra + "}}";
         return path;
     }
@@ -132,6 +178,9 @@ TEST_F(CityLayoutTest, BadFilesNameTheFileAndTheBuilding) {
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
     }
     EXPECT_NE(Error(Write(house + ",")).find(TempPath("rubble-city-layout-test.json").filename().string()), std::string::npos);  // not JSON
+    // A camera that starts above the zoom band could never be zoomed in.
+    EXPECT_NE(Error(Write(house, "", R"({"x": 0, "z": 0, "height": 120, "pitch": 50})")).find("camStart.height: must be at most 60"),
+              std::string::npos);
     EXPECT_EQ(Error(Write(house)), "");
 }
 

@@ -12,8 +12,13 @@
 #include "engine/platform/Display.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "frame/BaseScene.h"
 #include "frame/PrefabMake.h"
+#include "frame/SceneGameCtrl.h"
+#include "menus/PanelBalance.h"
+#include "menus/PanelWeapon.h"
+#include "widgets/GameNotice.h"
 #include "support/GameUiFixture.h"
 #include "widgets/ButtonCtrl.h"
 
@@ -40,6 +45,9 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.xMin() < b.xMax() - 0.5f && b.xMin() < a.xMax() - 0.5f && a.yMin() < b.yMax() - 0.5f &&
            b.yMin() < a.yMax() - 0.5f;
 }
+
+// 4:3, 16:9, 20:9 and 21:9.
+const glm::ivec2 kScreens[] = {{1440, 1080}, {1920, 1080}, {2400, 1080}, {2520, 1080}};
 
 class ScreensTest : public GameUiFixture {
 protected:
@@ -73,10 +81,12 @@ TEST_F(ScreensTest, EveryScreenBuildsAndNamesItsButtonsForScripts) {
 
 TEST_F(ScreensTest, TheGamePageFitsEveryLandscapeScreenWithoutOverlaps) {
     const char* controls[] = {"btnPause", "btnReset", "panelBalance", "btnWeaponPanel", "imgWarning", "txtWarning",
-                              "joystickMove", "joystickRotate", "sliderY", "btnFire"};
+                              "joystickMove", "joystickRotate", "sliderY", "btnFire", "fpsMonitor", "notice"};
     page->imgWarning->SetActive(true);
     page->txtWarning->SetActive(true);
-    for (glm::ivec2 screen : {glm::ivec2(1440, 1080), glm::ivec2(1920, 1080), glm::ivec2(2520, 1080)}) {
+    page->fpsMonitor->SetActive(true);
+    page->notice->Show("Bomber shot down by air defence!");
+    for (glm::ivec2 screen : kScreens) {
         Display::Resized(screen.x, screen.y);
         Steps(1);
         std::vector<Rect> rects;
@@ -90,6 +100,41 @@ TEST_F(ScreensTest, TheGamePageFitsEveryLandscapeScreenWithoutOverlaps) {
             for (size_t j = i + 1; j < rects.size(); ++j)
                 EXPECT_FALSE(Overlap(rects[i], rects[j]))
                     << controls[i] << " over " << controls[j] << " at " << screen.x << "x" << screen.y;
+        Text* news = page->notice->txtNotice.get();
+        EXPECT_LE(news->preferredWidth(), news->rectTransform()->rect().width) << "the longest notice on one line";
+    }
+}
+
+TEST_F(ScreensTest, TheBalanceHasRoomForSevenDigitsOnEveryScreen) {
+    SceneGameCtrl::Ins()->SetBalance(9999999);
+    page->panelBalance->UpdateCoins(0);
+    page->panelBalance->txtStars->text = "850 / 850";
+    Tap("btnWeaponPanel");
+    ASSERT_EQ(SpaceGame::PanelWeapon::Ins->txtBallance->text, "9999999");
+    // Each group: the readouts that sit side by side and must neither spill out of their
+    // rects nor run into each other.
+    const std::vector<std::vector<std::string>> rows = {
+        {"panelBalance/coin", "panelBalance/txtCoins", "panelBalance/miningWeaponIcon", "panelBalance/star",
+         "panelBalance/txtStars"},
+        {"body/coin", "txtBallance", "btnAddCoins"},
+    };
+    for (glm::ivec2 screen : kScreens) {
+        Display::Resized(screen.x, screen.y);
+        Steps(1);
+        for (const std::vector<std::string>& row : rows) {
+            std::vector<Rect> rects;
+            for (const std::string& name : row) {
+                RectTransform* r = UiAutomation::FindControl(name);
+                ASSERT_NE(r, nullptr) << name;
+                rects.push_back(CanvasRect(canvas(), *r));
+                if (Text* label = r->gameObject()->GetComponent<Text>())
+                    EXPECT_LE(label->preferredWidth(), r->rect().width)
+                        << name << " \"" << label->text << "\" spills at " << screen.x << "x" << screen.y;
+            }
+            for (size_t i = 0; i < rects.size(); ++i)
+                for (size_t j = i + 1; j < rects.size(); ++j)
+                    EXPECT_FALSE(Overlap(rects[i], rects[j])) << row[i] << " over " << row[j] << " at " << screen.x;
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // Transform maths, parenting with and without keeping the world pose, and sibling order.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/World.h"
@@ -147,6 +149,21 @@ TEST(MathTest, HelpersTolerateDegenerateInput) {
     ExpectNear(Math::MoveTowards(glm::vec3(0), glm::vec3(3, 4, 0), 2.5f), {1.5f, 2.0f, 0});
     EXPECT_EQ(Math::MoveTowards(glm::vec4(1), glm::vec4(1), 0.1f), glm::vec4(1));
     ExpectNear(Math::ClosestPointOnPlane({0, 1, 0}, {0, 2, 0}, {3, 7, 1}), {3, 2, 1});
+}
+
+TEST(MathTest, CountsStopAtTheLimitsInsteadOfWrapping) {
+    constexpr int32_t top = std::numeric_limits<int32_t>::max();
+    struct Case {
+        int32_t count;
+        int64_t change;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {100, -30, 70},          {top - 5, 10, top},       {top, 1, top},
+        {5, -10, 0},             {0, INT64_MAX, top},      {top, INT64_MIN, 0},
+        {top - 20, 20, top},     {0, 0, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Math::AddCount(c.count, c.change), c.result) << c.count << " + " << c.change;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/render/Terrain.h"
 #include "explosions/TerrainDeformer.h"
+#include "frame/BaseScene.h"
 #include "frame/SceneGameCtrl.h"
 #include "support/GameFixture.h"
 
@@ -97,7 +98,7 @@ TEST_F(DeformerTest, RepeatedCratersAddUpAndRestoreBringsTheTerrainBack) {
     const float once = Sink(100, 100);
     deformer->DestroyTerrain({100, 0, 100}, 20.0f, 24.0f, 0.0f, false);
     EXPECT_GT(Sink(100, 100), once + 4.9f);
-    deformer->OnSceneQuit();
+    BaseScene::onSceneQuit.Invoke();  // what loading another scene does first
     EXPECT_EQ(Sink(100, 100), 0.0f);
     EXPECT_EQ(data->alphaAt(100, 100, 1), 0.0f);
     EXPECT_EQ(data->alphaAt(100, 100, 0), 1.0f);

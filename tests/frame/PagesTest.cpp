@@ -86,6 +86,17 @@ TEST_F(PagesTest, TheBlurSitsRightBehindTheTopPanelAndTheCameraRestsMeanwhile) {
     Steps(1);
     EXPECT_EQ(Index(blur), Index(a) - 1) << "back behind the panel below";
 
+    // Something that keeps itself drawn last (a frame-rate readout) leaves the blur behind
+    // the panel, not over it.
+    GameObject* onTop = GameObject::Create("onTop", ui().activePage->transform());
+    BasePanel* c = Open();
+    onTop->transform()->SetAsLastSibling();
+    Steps(1);
+    EXPECT_EQ(Index(blur), Index(c) - 1);
+    ui().ClosePanel(c);
+    Steps(1);
+    EXPECT_EQ(Index(blur), Index(a) - 1);
+
     ui().ClosePanel(a);
     Steps(1);
     EXPECT_FALSE(blur->gameObject()->activeSelf()) << "the game page switches the blur off";

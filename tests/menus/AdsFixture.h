@@ -1,4 +1,4 @@
-// A game page with the process's ad controller made as the menu makes it, over the ad-service
+// A game page with the process's ad controller made as a scene makes it, over the ad-service
 // stand-in (ads load in 0.1 s and pay after a 0.2 s countdown), and a viewer who watches an ad
 // to its end or closes it early.
 #pragma once
@@ -26,9 +26,11 @@ protected:
         AdService::Reset();
         Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
     }
-    // The controller, with the consent saved as `npa` first; its first frame has run.
+    // The controller, with the consent saved as `npa` first; its first frame has run. It
+    // replaces the one the scene made before the consent was saved.
     AdMobCtrl* MakeController(int npa) {
         Saves::WriteNpa(npa);
+        if (GameObject* made = BaseScene::adMobCtrl.get()) DestroyImmediate(made);
         ads = PrefabMake::LoadInWorld<AdMobCtrl>(GameData::Ins().sharedPrefabs.adMobCtrl);
         Steps(1);
         return ads;

@@ -8,17 +8,19 @@
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Light.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/Settings.h"
 #include "menus/AdsFixture.h"
+#include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelAddCoins.h"
 #include "menus/PanelLuckyBox.h"
 #include "menus/PanelWeapon.h"
-#include "weapons/ButtonWeaponCtrl.h"
 
 namespace {
 using W = Enums::Weapon;
@@ -66,6 +68,34 @@ TEST_F(OffersTest, TheCoinOfferPaysRewardBuyCoinsOnlyForAWatchedAd) {
     EXPECT_EQ(shop().txtBallance->text, std::to_string(40 + Settings::rewardBuyCoins));
     EXPECT_EQ(FocusedName(), "PanelWeapon");
     EXPECT_EQ(Time::timeScale(), 0.0f) << "the shop is still paused";
+}
+
+TEST_F(OffersTest, BackDoesNotReachUnderTheAdAndTheRewardPausesOnlyAShopStillOpen) {
+    ReadyAd();
+    scene().SetBalance(0);
+    Tap("btnWeaponPanel");
+    Tap("btnAddCoins");
+    Tap("btnOk");
+    ASSERT_TRUE(AdService::showing());
+    Input::QueueKey(KeyCode::Escape, true);
+    Input::QueueKey(KeyCode::Escape, false);
+    Steps(2);
+    EXPECT_EQ(FocusedName(), "PanelWeapon") << "Back while the ad shows is ignored";
+    FinishAd(true);
+    EXPECT_EQ(scene().balance(), Settings::rewardBuyCoins);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+
+    // A shop that closed while the ad played (or the reward that comes late) leaves the game
+    // running rather than frozen with no panel to resume it.
+    Steps(10);
+    Tap("btnAddCoins");
+    Tap("btnOk");
+    ASSERT_TRUE(AdService::showing());
+    shop().Close();
+    FinishAd(true);
+    EXPECT_EQ(scene().balance(), 2 * Settings::rewardBuyCoins);
+    EXPECT_EQ(BaseScene::Ins->focusedPanel(), nullptr);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 TEST_F(OffersTest, TryItAddsTheWeaponsChargesThroughItsButtonAndMakesItUsable) {
@@ -212,4 +242,18 @@ TEST(LuckyBoxPrizes, EveryOutcomeIsEquallyLikelyWithinItsRange) {
     EXPECT_EQ(PanelLuckyBox::DrawPrize({}).weapon, nullptr) << "with no weapons only coins are left";
 }
 
+TEST_F(OffersTest, ThePrizeNeverReadsMirroredAsItSpins) {
+    PanelLuckyBox* box = OpenLuckyBox();
+    ASSERT_NE(box, nullptr);
+    box->rewardBlock->gameObject()->SetActive(true);
+    Text* amount = box->txtWeaponAmount.front().get();
+    const glm::vec3 screenRight = Canvas::Of(amount->transform())->transform()->right();
+    for (float y : {0.0f, 60.0f, 100.0f, 150.0f, 180.0f, 230.0f, 280.0f, 330.0f}) {
+        glm::vec3 angles = box->rewardBlock->transform()->localEulerAngles();
+        angles.y = y;
+        box->rewardBlock->transform()->SetLocalEulerAngles(angles);
+        Steps(1);
+        EXPECT_GT(glm::dot(amount->transform()->right(), screenRight), 0.0f) << "turned " << y << " degrees";
+    }
+}
 }  // namespace

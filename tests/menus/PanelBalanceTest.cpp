@@ -7,6 +7,7 @@
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
 #include "menus/PanelBalance.h"
+#include "widgets/GameNotice.h"
 #include "support/GameUiFixture.h"
 
 namespace {
@@ -45,6 +46,7 @@ TEST_F(BalanceTest, UnlockingSavesExactlyTheTargetAndMovesOn) {
     EXPECT_EQ(next.minedStars, 0);
     EXPECT_EQ(balance().txtStars->text, "0 / " + std::to_string(next.starsToUnlock));
     EXPECT_EQ(balance().txtAddedStars->text, "+10");
+    EXPECT_EQ(page->notice->current(), first.name + " unlocked!");
 }
 
 TEST_F(BalanceTest, CoinGainsFadeAndNoGainShowsNothing) {

@@ -1,15 +1,20 @@
 // The weapon shop and its weapon buttons: opening pauses, pages and arrows, the highlight,
-// locks, and buying with and without enough coins.
+// locks and what a locked card tells, and buying with and without enough coins.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "engine/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
+#include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelAddCoins.h"
 #include "menus/PanelWeapon.h"
 #include "support/GameUiFixture.h"
-#include "weapons/ButtonWeaponCtrl.h"
 #include "widgets/ButtonCtrl.h"
 
 namespace {
@@ -84,7 +89,7 @@ TEST_F(ShopTest, ALockedWeaponIsSelectableOnlyWhileItHoldsCharges) {
     ButtonWeaponCtrl* button = ButtonOf(type);
     EXPECT_TRUE(button->lockOverlay->activeSelf());
     EXPECT_FALSE(button->label->gameObject()->activeSelf());
-    EXPECT_EQ(button->txtStarsToUnlock->text, std::to_string(Weapon(type).starsToUnlock));
+    EXPECT_EQ(button->txtStarsToUnlock->text, std::to_string(Weapon(type).starsToUnlock) + " stars");
     Tap(ButtonName(type));
     EXPECT_EQ(WeaponCtrl::currentWeapon, &Weapon(W::BombSmall1x)) << "locked: not selected";
 
@@ -105,6 +110,70 @@ TEST_F(ShopTest, ALockedWeaponIsSelectableOnlyWhileItHoldsCharges) {
     Saves::WriteWeaponAmount(type, 0);
     OpenShop();
     EXPECT_TRUE(button->lockOverlay->activeSelf());
+}
+
+// The contrast ratio (1 to 21) between a label and what the player sees behind it at its
+// centre: the images drawn before it there, blended in draw order over the dark of the panel
+// (each image as its tint, the sprites being white), and those drawn after it, which cover
+// label and background alike.
+double ContrastAt(Text* label, Transform* root) {
+    const glm::vec3 centre = label->transform()->position();
+    glm::vec3 under(0.0f), text(label->color);
+    bool past = false;
+    auto blend = [](glm::vec3 base, glm::vec4 over) { return glm::mix(base, glm::vec3(over), over.a); };
+    std::function<void(Transform*)> walk = [&](Transform* t) {
+        if (!t->gameObject()->activeInHierarchy()) return;
+        if (t == label->transform()) {
+            text = blend(under, label->color);
+            past = true;
+        } else if (UiImage* image = t->gameObject()->GetComponent<UiImage>(); image && image->enabled()) {
+            const glm::vec3 local = t->InverseTransformPoint(centre);
+            if (image->rectTransform()->rect().Contains({local.x, local.y})) {
+                under = blend(under, image->color);
+                if (past) text = blend(text, image->color);
+            }
+        }
+        for (Transform* child : t->children()) walk(child);
+    };
+    walk(root);
+    auto luminance = [](glm::vec3 c) {
+        auto linear = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+    };
+    const double a = luminance(text), b = luminance(under);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+TEST_F(ShopTest, ALockedCardSaysWhatUnlocksItHowFarTheMiningIsAndStaysReadable) {
+    const W mining = W::BombMedium1x, later = W::OrbitCannon;
+    Weapon(mining).minedStars = 25;
+    OpenShop();
+    ASSERT_EQ(WeaponCtrl::Ins->GetMiningWeapon(), &Weapon(mining));
+    struct Case {
+        W type;
+        std::string progress;
+        float share;
+    };
+    const int needed = Weapon(mining).starsToUnlock;
+    for (const Case& c : {Case{mining, "25 / " + std::to_string(needed), 25.0f / static_cast<float>(needed)},
+                          Case{later, "0 / " + std::to_string(Weapon(later).starsToUnlock), 0.0f}}) {
+        if (!Shown(ButtonOf(c.type))) {
+            Tap("btnNextPage");
+            Steps(1);
+        }
+        ButtonWeaponCtrl* card = ButtonOf(c.type);
+        ASSERT_TRUE(Shown(card->lockOverlay));
+        EXPECT_EQ(card->txtStarsToUnlock->text, std::to_string(Weapon(c.type).starsToUnlock) + " stars");
+        EXPECT_EQ(card->txtUnlockProgress->text, c.progress);
+        EXPECT_FLOAT_EQ(card->unlockProgressFill->anchorMax().x, c.share);
+        Text* name = nullptr;
+        for (Text* t : card->gameObject()->GetComponentsInChildren<Text>())
+            if (t->gameObject()->name() == "caption") name = t;
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text, Weapon(c.type).name);
+        for (Text* label : {name, card->txtStarsToUnlock.get(), card->txtUnlockProgress.get()})
+            EXPECT_GE(ContrastAt(label, shop().transform()), 4.5) << Enums::Name(c.type) << " " << label->text;
+    }
 }
 
 TEST_F(ShopTest, TheSmallBombButtonNeverCountsOrLocks) {

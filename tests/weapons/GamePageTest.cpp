@@ -9,11 +9,16 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "damage/DamageMain.h"
+#include "damage/DamageTurbine.h"
+#include "engine/Template.h"
 #include "frame/Saves.h"
 #include "support/GameUiFixture.h"
+#include "weapons/ProjectileCtrl.h"
 #include "weapons/UI_Joystick.h"
 #include "weapons/UI_Sliders.h"
 #include "widgets/ButtonCtrl.h"
+#include "widgets/GameNotice.h"
 
 namespace {
 using W = Enums::Weapon;
@@ -199,5 +204,51 @@ TEST_F(GamePageTest, KeysDriveTheSameHandlersAsTheSticks) {
     Input::QueueKey(KeyCode::Space, false);
     Steps(1);
     EXPECT_EQ(Weapon(W::BombLarge1x).amount, 0);
+}
+}  // namespace
+
+namespace {
+// The notice tells the player what air defence did out of sight; a parked aircraft going
+// down is no news.
+TEST_F(GamePageTest, TheNoticeTellsOfABombShotDownAndOfTheBomberDowned) {
+    auto bomber = [](Enums::PlaneMode mode, float x) {
+        GameObject* holder = GameObject::Create("Holder");
+        holder->SetActive(false);
+        GameObject* plane = Instantiate(*Templates::Find("Bomber"), holder->transform());
+        plane->transform()->SetPosition({x, 60, 0});
+        auto* main = plane->GetComponent<Plane1::DamageMain>();
+        main->behavior = mode;
+        holder->SetActive(true);
+        return main;
+    };
+    GameNotice* notice = page->notice.get();
+    ASSERT_NE(notice, nullptr);
+    ProjectileCtrl* bomb = GameObject::Create("bomb")->AddComponent<ProjectileCtrl>();
+    bomb->ExplodeAsTarget();
+    bomb->ExplodeAsTarget();  // once is news enough
+    EXPECT_EQ(notice->current(), "Bomb shot down by air defence!");
+    EXPECT_EQ(notice->waiting(), 0u);
+
+    Plane1::DamageMain* parked = bomber(Enums::PlaneMode::Idle, -100);
+    Steps(1);
+    parked->OnPlaneDowned();
+    EXPECT_EQ(notice->waiting(), 0u);
+
+    Plane1::DamageMain* flying = bomber(Enums::PlaneMode::Fly, 0);
+    Steps(1);
+    for (const Ref<Plane1::DamageBaseSection>& section : flying->allSections)
+        if (auto* turbine = dynamic_cast<Plane1::DamageTurbine*>(section.get())) {
+            turbine->ExplodeAsTarget();
+            break;
+        }
+    ASSERT_TRUE(flying->isDowned);
+    Steps(static_cast<int>(notice->showSeconds / 0.02f) + 2);
+    EXPECT_EQ(notice->current(), "Bomber shot down by air defence!");
+
+    Plane1::DamageMain* crashed = bomber(Enums::PlaneMode::Fly, 100);
+    Steps(1);
+    crashed->OnPlaneDowned();
+    Steps(static_cast<int>(notice->showSeconds / 0.02f) + 2);
+    EXPECT_EQ(notice->current(), "Bomber down!");
 }
 }  // namespace

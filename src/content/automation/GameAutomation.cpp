@@ -1,5 +1,8 @@
 #include "content/automation/GameAutomation.h"
 
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "content/buildings/CityDirectory.h"
@@ -10,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "explosions/ExplosionBase.h"
 #include "explosions/ExplosionNuclearCtrl.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAutomation.h"
 #include "frame/BaseScene.h"
 #include "frame/GameData.h"
@@ -20,6 +24,7 @@
 #include "menus/PanelBalance.h"
 #include "weapons/PageGameCtrl.h"
 #include "weapons/WeaponCtrl.h"
+#include "widgets/GameNotice.h"
 
 namespace {
 WeaponData* WeaponArg(const ScriptLine& line, size_t index, std::string& error) {
@@ -52,44 +57,95 @@ ScriptResult Select(const ScriptLine& line) {
     return ScriptResult::Next();
 }
 
+// Where the camera's forward ray meets the ground, as the weapon controller aims.
+bool AimPoint(Transform* camera, glm::vec3& point) {
+    RaycastHit hit;
+    if (!camera || !Physics::Raycast(camera->position(), camera->forward(), hit, Physics::Infinity, LayersBitshift::ground))
+        return false;
+    point = hit.point;
+    return true;
+}
+
 // Moves the rig until the camera's forward ray meets the ground at (x, z).
-ScriptResult Aim(const ScriptLine& line) {
-    const auto x = line.number_arg(0), z = line.number_arg(1);
-    if (line.argCount() != 2 || !x || !z) return ScriptResult::Fail("aim needs X Z");
+ScriptResult AimAt(const std::string& command, float x, float z) {
     Transform* camera = MainCameraTransform();
-    if (!camera || !camera->parent()) return ScriptResult::Fail("aim: this scene has no camera rig");
+    if (!camera || !camera->parent()) return ScriptResult::Fail(command + ": this scene has no camera rig");
     Transform* rig = camera->parent();
     for (int pass = 0; pass < 4; ++pass) {  // a few passes settle it over uneven ground
-        RaycastHit hit;
-        if (!Physics::Raycast(camera->position(), camera->forward(), hit, Physics::Infinity, LayersBitshift::ground))
-            return ScriptResult::Fail("aim: the camera does not look at the ground");
-        const glm::vec3 shift(static_cast<float>(*x) - hit.point.x, 0.0f, static_cast<float>(*z) - hit.point.z);
+        glm::vec3 point;
+        if (!AimPoint(camera, point)) return ScriptResult::Fail(command + ": the camera does not look at the ground");
+        const glm::vec3 shift(x - point.x, 0.0f, z - point.z);
         if (glm::length(shift) < 0.01f) break;
         rig->SetPosition(rig->position() + shift);
     }
     return ScriptResult::Next();
 }
 
+ScriptResult Aim(const ScriptLine& line) {
+    const auto x = line.number_arg(0), z = line.number_arg(1);
+    if (line.argCount() != 2 || !x || !z) return ScriptResult::Fail("aim needs X Z");
+    return AimAt("aim", static_cast<float>(*x), static_cast<float>(*z));
+}
+
+// Aims at the centre of a building of the city, found by its name.
+ScriptResult AimBuilding(const ScriptLine& line) {
+    if (line.argCount() != 1) return ScriptResult::Fail("aim-building needs the name of a building");
+    CityDirectory* directory = CityDirectory::Ins.get();
+    const CityDirectory::Entry* entry = directory ? directory->Find(line.arg(0)) : nullptr;
+    if (!entry) return ScriptResult::Fail("aim-building: this city has no building named '" + line.arg(0) + "'");
+    return AimAt("aim-building", entry->position.x, entry->position.y);
+}
+
+Transform* FocusedPanel() {
+    BaseScene* ui = BaseScene::Ins.get();
+    BasePanel* panel = ui ? ui->focusedPanel() : nullptr;
+    return panel ? panel->transform() : nullptr;
+}
+
 // A tap on the fire button, as a player's finger makes it: held (the reticle shows), released
 // over the button (the shot).
 ScriptResult Fire(const ScriptLine& line) {
     if (line.argCount() != 0) return ScriptResult::Fail("fire takes no arguments");
-    if (!UiAutomation::FindControl("btnFire")) return ScriptResult::Fail("fire: there is no fire button on the screen");
+    const RectTransform* button = UiAutomation::FindControl("btnFire");
+    if (!button) return ScriptResult::Fail("fire: there is no fire button on the screen");
+    // With a panel open the game waits for that panel (the shop and the pause stop time), and
+    // a finger on the button may meet something laid over it: either way nothing would fire.
+    if (const Transform* panel = FocusedPanel())
+        return ScriptResult::Fail("fire: the panel '" + panel->gameObject()->name() + "' is open over the game page");
+    if (const GameObject* cover = UiAutomation::CoveringObject(*button))
+        return ScriptResult::Fail("fire: the fire button is covered by '" + cover->name() + "'");
     ScriptLine tap = line;
     tap.words = {"tap", "btnFire"};
     return ScriptCommands::Find("tap")->handler(tap);
 }
 
+constexpr int64_t kMaxCount = std::numeric_limits<int32_t>::max();
+
+// A count plus a change the script asks for, or why it cannot be: counts are saved as 32-bit
+// numbers and are never negative.
+std::optional<int32_t> NewCount(int32_t count, int64_t change, const std::string& what, std::string& error) {
+    const int64_t total = count + change;
+    if (total >= 0 && total <= kMaxCount) return static_cast<int32_t>(total);
+    error = what + " would be " + std::to_string(total) + " (it must stay from 0 to " + std::to_string(kMaxCount) + ")";
+    return std::nullopt;
+}
+
 ScriptResult GiveCoins(const ScriptLine& line) {
-    const auto n = line.number_arg(0);
-    if (line.argCount() != 1 || !n) return ScriptResult::Fail("give-coins needs a number");
-    if (SceneGameCtrl* scene = SceneGameCtrl::Ins()) {
-        scene->SetBalance(scene->balance() + static_cast<int32_t>(*n));
+    const auto n = line.whole_arg(0, -kMaxCount, kMaxCount);
+    if (line.argCount() != 1 || !n)
+        return ScriptResult::Fail("give-coins needs a whole number from " + std::to_string(-kMaxCount) + " to " +
+                                  std::to_string(kMaxCount));
+    SceneGameCtrl* scene = SceneGameCtrl::Ins();
+    std::string error;
+    const auto balance = NewCount(scene ? scene->balance() : Saves::ReadBalance(), *n, "the balance", error);
+    if (!balance) return ScriptResult::Fail("give-coins: " + error);
+    if (scene) {
+        scene->SetBalance(*balance);
         // The display follows, as it does after any change the player sees happen.
         if (SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get(); page && page->panelBalance)
             page->panelBalance->UpdateCoins(0);
     } else {
-        Saves::WriteBalance(Saves::ReadBalance() + static_cast<int32_t>(*n));
+        Saves::WriteBalance(*balance);
     }
     return ScriptResult::Next();
 }
@@ -97,10 +153,12 @@ ScriptResult GiveCoins(const ScriptLine& line) {
 ScriptResult Give(const ScriptLine& line) {
     std::string error;
     WeaponData* weapon = WeaponArg(line, 0, error);
-    const auto n = line.number_arg(1);
     if (!weapon) return ScriptResult::Fail("give " + error);
-    if (line.argCount() != 2 || !n) return ScriptResult::Fail("give needs WEAPON COUNT");
-    weapon->amount += static_cast<int32_t>(*n);
+    const auto n = line.whole_arg(1, -kMaxCount, kMaxCount);
+    if (line.argCount() != 2 || !n) return ScriptResult::Fail("give needs WEAPON and a whole COUNT");
+    const auto amount = NewCount(weapon->amount, *n, "the charges of " + line.arg(0), error);
+    if (!amount) return ScriptResult::Fail("give: " + error);
+    weapon->amount = *amount;
     Saves::WriteWeaponAmount(weapon->type, weapon->amount);
     return ScriptResult::Next();
 }
@@ -127,17 +185,17 @@ void WriteState(nlohmann::json& state) {
     BaseScene* ui = BaseScene::Ins.get();
     BasePage* page = ui ? ui->activePage.get() : nullptr;
     state["page"] = page ? page->gameObject()->name() : std::string();
+    const SpaceGame::PageGameCtrl* gamePage = SpaceGame::PageGameCtrl::Ins.get();
+    state["fpsMonitor"] = gamePage && gamePage->fpsMonitorShown();
+    const GameNotice* notice = gamePage ? gamePage->notice.get() : nullptr;
+    state["notice"] = {{"current", notice ? notice->current() : std::string()},
+                       {"waiting", notice ? notice->waiting() : 0},
+                       {"shown", notice ? notice->shownCount() : 0}};
     nlohmann::json panels = nlohmann::json::array();
     if (ui)
         for (const Ref<BasePanel>& panel : ui->openedPanelsChain)
             if (panel) panels.push_back(panel->gameObject()->name());
     state["panels"] = panels;
-}
-
-Transform* FocusedPanel() {
-    BaseScene* ui = BaseScene::Ins.get();
-    BasePanel* panel = ui ? ui->focusedPanel() : nullptr;
-    return panel ? panel->transform() : nullptr;
 }
 
 // buildings.{total,standing,destroyed} and one item per building of the city.
@@ -148,24 +206,61 @@ void WriteBuildings(nlohmann::json& state) {
         for (const CityDirectory::Entry& entry : directory->entries) {
             const bool gone = CityDirectory::Destroyed(entry);
             destroyed += gone ? 1 : 0;
+            const int segments = CityDirectory::StandingSegments(entry);
             items.push_back({{"name", entry.name},
                              {"x", entry.position.x},
                              {"z", entry.position.y},
                              {"storeys", CityDirectory::StandingStoreys(entry)},
+                             {"segments", segments},
+                             {"segmentsLost", entry.segments - segments},
                              {"destroyed", gone}});
         }
     const int total = static_cast<int>(items.size());
     state["buildings"] = {{"total", total}, {"standing", total - destroyed}, {"destroyed", destroyed}, {"items", items}};
+}
+
+// camera.{x,y,z}: the main camera's place; height: above the ground under it; zoom: the game
+// page's zoom value (0 at the top of the band, 1 at its bottom); pitch: degrees below level.
+void WriteCamera(nlohmann::json& state) {
+    Transform* camera = MainCameraTransform();
+    if (!camera) return;
+    const glm::vec3 p = camera->position();
+    RaycastHit below;
+    const float ground = Physics::Raycast(p + glm::vec3(0, 1000, 0), glm::vec3(0, -1, 0), below, Physics::Infinity,
+                                          LayersBitshift::ground)
+                             ? below.point.y
+                             : 0.0f;
+    float pitch = camera->localEulerAngles().x;
+    if (pitch > 180.0f) pitch -= 360.0f;
+    SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get();
+    state["camera"] = {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"height", p.y - ground}, {"pitch", pitch},
+                       {"zoom", page ? page->zoomValue : 0.0f}};
+}
+
+// lastExplosion.{x,y,z}: where the latest explosion went off; miss: how far (over the ground)
+// from where the camera aims now; building: the building whose footprint holds it, if any.
+void WriteLastExplosion(nlohmann::json& state) {
+    if (ExplosionBase::setOffCount == 0) return;
+    const glm::vec3 at = ExplosionBase::lastSetOffAt;
+    nlohmann::json last = {{"x", at.x}, {"y", at.y}, {"z", at.z}};
+    if (glm::vec3 aim; AimPoint(MainCameraTransform(), aim)) last["miss"] = glm::length(glm::vec2(at.x - aim.x, at.z - aim.z));
+    const CityDirectory::Entry* building = nullptr;
+    if (CityDirectory* directory = CityDirectory::Ins.get()) building = directory->FindAt({at.x, at.z}, 1.0f);
+    last["building"] = building ? building->name : std::string();
+    state["lastExplosion"] = last;
 }
 }  // namespace
 
 void RegisterGameAutomation() {
     ScriptCommands::Register("select", "select WEAPON", Select);
     ScriptCommands::Register("aim", "aim X Z", Aim);
+    ScriptCommands::Register("aim-building", "aim-building NAME", AimBuilding);
     ScriptCommands::Register("fire", "fire", Fire);
     ScriptCommands::Register("give-coins", "give-coins N", GiveCoins);
     ScriptCommands::Register("give", "give WEAPON N", Give);
     StateKeys::Register("game", WriteState);
     UiAutomation::SetFocusedPanelProvider(FocusedPanel);
     StateKeys::Register("buildings", WriteBuildings);
+    StateKeys::Register("camera", WriteCamera);
+    StateKeys::Register("lastExplosion", WriteLastExplosion);
 }

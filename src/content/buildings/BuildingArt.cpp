@@ -156,9 +156,11 @@ MaterialPtr Plaster(glm::vec4 color) {
     return Cached(0, color, {1, 1}, texture, 0.08f);
 }
 
-MaterialPtr Concrete(glm::vec4 color) {
+MaterialPtr Concrete(glm::vec4 color) { return Concrete(color, {1, 1}); }
+
+MaterialPtr Concrete(glm::vec4 color, glm::vec2 tiles) {
     static TexturePtr texture = RoughTexture(23, 0.3f);
-    return Cached(1, color, {1, 1}, texture, 0.05f);
+    return Cached(1, color, tiles, texture, 0.05f);
 }
 
 MaterialPtr Cladding(glm::vec4 color) {

@@ -32,6 +32,7 @@ Palette PaletteFor(const char* kind, uint32_t seed);
 // Materials, cached by colour (and tiling) so equal requests share one asset.
 MaterialPtr Plaster(glm::vec4 color);   // rough painted wall
 MaterialPtr Concrete(glm::vec4 color);  // slabs, stubs, rubble
+MaterialPtr Concrete(glm::vec4 color, glm::vec2 tiles);  // the same, its texture repeated
 MaterialPtr Cladding(glm::vec4 color);  // ribbed metal of halls and warehouses
 MaterialPtr Glass();
 MaterialPtr Metal(glm::vec4 color);     // tanks, cranes, rooftop plant

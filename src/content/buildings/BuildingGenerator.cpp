@@ -10,6 +10,7 @@
 #include "buildings/ReactorLevelCtrl.h"
 #include "buildings/ReactorSlicedCtrl.h"
 #include "content/buildings/BuildingArt.h"
+#include "content/fracture/FractureTools.h"
 #include "damage/HealthFloorCtrl.h"
 #include "damage/HealthGlassCtrl.h"
 #include "damage/HealthSegmentExpCtrl.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr float kSlab = 0.3f;       // floor slab thickness, metres
 constexpr float kGap = 0.01f;       // between neighbouring segments, so none overlaps at load
 constexpr float kGlass = 0.08f;     // pane thickness
+constexpr float kPanel = 0.06f;     // facade cladding panel thickness
 constexpr float kFloorTile = 6.5f;  // floors are cut into tiles about this wide
 constexpr float kDensity = 40.0f;   // kg per m³: light enough for blasts to throw pieces about
 constexpr float kMinMass = 20.0f, kMaxMass = 1500.0f;  // kg
@@ -89,8 +91,9 @@ struct Builder {
     const BuildingSpec& plan;
     Shape shape;
     BuildingArt::Palette palette;
-    MaterialPtr wallMat, trimMat, slabMat, roofMat;
+    MaterialPtr wallMat, trimMat, slabMat, roofMat, panelMat;
     int variation = 0;  // counts ruin pieces
+    bool facadePanels = false;  // the storey being built dresses its sills with pre-cut panels
 
     Builder(const BuildingSpec& s)
         : plan(s), shape(ShapeOf(s.kind)), palette(BuildingArt::PaletteFor(s.ruins ? "ruin" : KindName(s.kind), s.seed)) {
@@ -99,6 +102,7 @@ struct Builder {
         trimMat = metal ? BuildingArt::Cladding(palette.trim) : BuildingArt::Concrete(palette.trim);
         slabMat = BuildingArt::Concrete(glm::vec4(0.72f, 0.71f, 0.68f, 1.0f));
         roofMat = BuildingArt::Concrete(palette.roof);
+        panelMat = BuildingArt::Cladding(glm::mix(palette.trim, palette.roof, 0.5f));
     }
 
     template <typename Wall>
@@ -150,9 +154,13 @@ struct Builder {
             s += pier;
             if (b == bays) break;
             const glm::vec3 col = mid + axis * (s + window * 0.5f);
-            if (shape.sill > 0.0f)
-                WallPiece<Wall>(level, col + glm::vec3(0, shape.sill * 0.5f, 0), sized(window - kGap, shape.sill - kGap, t),
-                                trimMat);
+            if (shape.sill > 0.0f) {
+                Wall* sill = WallPiece<Wall>(level, col + glm::vec3(0, shape.sill * 0.5f, 0),
+                                             sized(window - kGap, shape.sill - kGap, t), trimMat);
+                // On the long sides only: thousands of panels, each with its fragments and their
+                // smoke, would cost the city's load more than they add.
+                if (facadePanels && axis.x != 0.0f) FacadePanel(*sill->gameObject(), mid, axis, window, shape.sill);
+            }
             Segment<HealthGlassCtrl>(level, "Glass", col + glm::vec3(0, shape.sill + glassHeight * 0.5f, 0),
                                      sized(window - kGap, glassHeight - kGap, kGlass), BuildingArt::Glass(), 0.0f);
             if (shape.lintel > 0.0f)
@@ -160,6 +168,30 @@ struct Builder {
                                 sized(window - kGap, shape.lintel - kGap, t), trimMat);
             s += window;
         }
+    }
+
+    // A cladding panel on the outer face of a sill: a pre-cut prop that shatters on the first
+    // blast and otherwise goes with its sill. The sill is scaled to its size, so the panel
+    // hangs from a mount that undoes the scale.
+    void FacadePanel(GameObject& sill, glm::vec3 facadeMid, glm::vec3 axis, float window, float sillHeight) {
+        const glm::vec3 across = glm::vec3(1.0f, 0.0f, 1.0f) - axis;
+        const float outward = glm::dot(facadeMid, across) < 0.0f ? -1.0f : 1.0f;
+        GameObject* mount = GameObject::Create("PanelMount", sill.transform());
+        mount->transform()->SetLocalScale(glm::vec3(1.0f) / sill.transform()->localScale());
+        GameObject* panel = GameObject::Create("FacadePanel", mount->transform());
+        panel->transform()->SetLocalPosition(across * outward * (shape.wallThickness * 0.5f + kPanel * 0.5f + kGap));
+        if (axis.z != 0.0f) panel->transform()->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+        const glm::vec2 face(window * 0.86f, sillHeight * 0.7f);
+        panel->transform()->SetLocalScale({face.x, face.y, kPanel});
+        panel->AddComponent<MeshFilter>(BuildingArt::Box());
+        panel->AddComponent<MeshRenderer>(panelMat);
+        panel->AddComponent<BoxCollider>();
+        FlatCut cut;
+        cut.face = face;
+        cut.thickness = kPanel;
+        cut.extraPoints = face.x > 2.0f ? 3 : 1;
+        cut.health = 40.0f;
+        FractureTools::PreCutFlat(*panel, "facade", cut);
     }
 
     template <typename Wall>
@@ -240,6 +272,8 @@ struct Builder {
             level->levelIndex = i;
             Transform* lt = levelObject->transform();
             const float y = static_cast<float>(i) * h;
+            // Street-level cladding on houses and offices: the storey passers-by see.
+            b.facadePanels = i == 0 && !plan.ruins && (plan.kind == BuildingKind::House || plan.kind == BuildingKind::Office);
             b.Floor(lt, y, b.slabMat);
             if (reactor) {
                 b.Walls<HealthWallReactorCtrl>(lt, y + kSlab + kGap, h - kSlab - kGap);

@@ -1,6 +1,7 @@
 // Props: street furniture and harbour gear (kiosks, billboards, benches, lamps, bus stops,
-// containers, cranes). Each is one fixed receiver that blasts wear down until it vanishes
-// in dust; it never falls on its own.
+// containers, cranes). Each has one fixed receiver, its body, that blasts wear down until it vanishes
+// in dust; it never falls on its own. Billboard faces and the glass of kiosks and bus stops
+// are pre-cut: the first blast that reaches one swaps it for its fragments.
 #pragma once
 
 #include <cstdint>

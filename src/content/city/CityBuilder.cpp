@@ -15,6 +15,7 @@
 #include "content/buildings/CityDirectory.h"
 #include "content/buildings/Props.h"
 #include "content/city/RoadTraffic.h"
+#include "content/city/Sidewalks.h"
 #include "engine/DataFile.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -29,7 +30,7 @@
 #include "traffic/WaterEndlessSquare.h"
 
 namespace {
-constexpr float kSidewalk = 3.0f;       // metres of pavement beside each street
+constexpr float kSidewalk = Sidewalks::width;  // metres of pavement beside each street
 constexpr float kHillClearance = 8.0f;  // metres of flat ground kept around buildings and streets
 constexpr float kHillRamp = 25.0f;      // metres over which hills rise from that flat ground
 constexpr float kSeaReach = 2000.0f;    // metres the sea spreads from the city's centre, past the far plane
@@ -194,11 +195,17 @@ std::string CityFile(const std::string& dataDir, const std::string& sceneName) {
 
 BuiltCity BuildCity(CityData& data, const CityLayout& city) {
     TerrainSpec ground;
+    // The samples keep the spacing they have on the standard 600-unit terrain (about 2.3 units
+    // between heights, 1.2 between paint texels), whatever the city's size.
+    const float scale = city.terrainSize / 600.0f;
     ground.size = city.terrainSize;
     ground.horizonLevel = city.groundY;
+    ground.heightResolution = static_cast<int>(std::round(256.0f * scale)) + 1;
+    ground.alphaResolution = static_cast<int>(std::round(512.0f * scale));
     ground.shape = [&city, &ground](TerrainData& terrain) { ShapeTerrain(city, ground, terrain); };
     BuiltCity built;
-    built.frame = BuildGameSceneFrame(data, ground, {city.camStart.x, city.groundY, city.camStart.y}, city.camHeight);
+    built.frame = BuildGameSceneFrame(data, ground, {city.camStart.x, city.groundY, city.camStart.y},
+                                      city.camHeight - city.groundY, city.camPitch);
 
     if (city.hasSea) {
         GameObject* sea = GameObject::Create("Sea");
@@ -217,6 +224,7 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
             BuildingArt::Concrete(glm::vec4(0.62f, 0.6f, 0.56f, 1.0f)), true);
     }
     StreetMarkings(city, built.frame.terrain);
+    Sidewalks::Build(city);
 
     GameObject* directoryObject = GameObject::Create("CityDirectory");
     built.directory = directoryObject->AddComponent<CityDirectory>();
@@ -226,7 +234,7 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
         const std::string templateName = data.name + "." + b.name;
         const Template& original = RegisterBuildingTemplate(templateName, b.plan);
         const glm::vec3 base(b.position.x, city.groundY, b.position.y);
-        CityDirectory::Entry entry{b.name, b.position, b.plan.ruins ? 0 : b.plan.storeys, nullptr, nullptr};
+        CityDirectory::Entry entry{b.name, b.position, b.plan.ruins ? 0 : b.plan.storeys, nullptr, nullptr, b.min(), b.max()};
         if (b.proxy) {
             entry.proxy = Proxy(b, templateName, base, Yaw(b.rotation));
         } else {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/DataFile.h"
+#include "weapons/PageGameCtrl.h"
 
 namespace {
 constexpr float kEdgeMargin = 10.0f;  // metres kept clear at the terrain's edge
@@ -61,9 +62,11 @@ CityLayout CityLayout::Read(const std::string& path) {
     city.file = path;
 
     const DataNode cam = root["camStart"];
-    cam.AllowOnly({"x", "z", "height"});
+    cam.AllowOnly({"x", "z", "height", "pitch"});
     city.camStart = {cam["x"].Float(), cam["z"].Float()};
-    city.camHeight = cam["height"].Float(10.0, 400.0);
+    // A camera outside the zoom band could never be zoomed: every step would be refused.
+    city.camHeight = cam["height"].Float(SpaceGame::PageGameCtrl::posYMin, SpaceGame::PageGameCtrl::posYMax);
+    city.camPitch = cam["pitch"].Float(20.0, 89.0);
 
     const DataNode layout = root["layout"];
     layout.AllowOnly({"terrain", "sea", "streets", "buildings", "props", "reserved"});
@@ -71,6 +74,7 @@ CityLayout CityLayout::Read(const std::string& path) {
     terrain.AllowOnly({"size", "ground", "hills"});
     city.terrainSize = terrain["size"].Float(100.0, 2000.0);
     city.groundY = Opt(terrain, "ground", 0.0f, 0.0, 20.0);
+    if (city.camHeight < city.groundY + 5.0f) cam["height"].Fail("the camera must start at least 5 above the ground");
     const float half = city.terrainSize * 0.5f;
     if (terrain.Has("hills"))
         for (const DataNode& h : terrain["hills"].Array()) {

@@ -44,9 +44,11 @@ struct CityLayout {
     };
 
     std::string file;
-    // Camera rig start (on the ground) and the camera's height above it.
+    // Camera rig start (on the ground), the camera's world height (inside the zoom band) and
+    // its pitch in degrees below the horizontal; it looks at the rig's pivot.
     glm::vec2 camStart{0.0f};
-    float camHeight = 100.0f;
+    float camHeight = 60.0f;
+    float camPitch = 50.0f;
 
     float terrainSize = 600.0f;
     float groundY = 0.0f;        // the plain's height, metres

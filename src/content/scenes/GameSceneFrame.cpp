@@ -1,5 +1,7 @@
 #include "content/scenes/GameSceneFrame.h"
 
+#include <cmath>
+
 #include "content/art/GameArt.h"
 #include "content/effects/SmokeLayer.h"
 #include "content/scenes/SceneUi.h"
@@ -46,7 +48,8 @@ void ApplyGameLayerMatrix() {
     Physics::IgnoreLayerCollision(kLayerUI, kLayerUI);
 }
 
-GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& ground, glm::vec3 rigStart, float cameraHeight) {
+GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& ground, glm::vec3 rigStart, float cameraHeight,
+                                   float cameraPitch) {
     ApplyGameLayerMatrix();
     GameSceneFrame f;
     GameData& data = GameData::Ins();
@@ -79,9 +82,9 @@ GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& ground, gl
     f.mainCamera->nearClipPlane = 0.5f;
     f.mainCamera->farClipPlane = 1500.0f;
     f.mainCamera->cullingMask = ~(1 << kLayerUI);
-    const float back = cameraHeight * 0.9f;
+    const float back = cameraHeight / std::tan(glm::radians(cameraPitch));
     cameraObject->transform()->SetLocalPosition({0.0f, cameraHeight, -back});
-    cameraObject->transform()->SetLocalRotation(Math::LookRotation({0.0f, -cameraHeight, back}));
+    cameraObject->transform()->SetLocalRotation(Math::Euler(cameraPitch, 0.0f, 0.0f));
 
     GameObject* uiCameraObject = GameObject::Create("UI Camera");
     f.uiCamera = uiCameraObject->AddComponent<Camera>();

@@ -61,8 +61,10 @@ struct GameSceneFrame {
 };
 
 // Builds the frame for `city` with a flat terrain at y = 0; the rig starts at `rigStart`
-// (on the ground) with the camera `cameraHeight` above it, looking at the rig.
-GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& ground, glm::vec3 rigStart, float cameraHeight);
+// (on the ground) with the camera `cameraHeight` above it, looking down at the rig's pivot
+// from `cameraPitch` degrees below the horizontal.
+GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& ground, glm::vec3 rigStart, float cameraHeight,
+                                   float cameraPitch = 48.0f);
 
 // The layer collision matrix of game scenes.
 void ApplyGameLayerMatrix();

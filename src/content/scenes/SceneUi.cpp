@@ -10,6 +10,7 @@
 #include "frame/GameData.h"
 #include "frame/UI_SceneGame.h"
 #include "frame/UI_SceneMenu.h"
+#include "menus/SavesNotice.h"
 
 BaseScene* BuildSceneUi(SceneKind kind, Camera* uiCamera) {
     GameData& data = GameData::Ins();
@@ -23,6 +24,7 @@ BaseScene* BuildSceneUi(SceneKind kind, Camera* uiCamera) {
     } else {
         scene = root->AddComponent<UI_SceneMenu>();
     }
+    root->AddComponent<SavesNotice>();
     scene->prefabsShared = &data.sharedPrefabs;
     scene->pages = &data.sharedPages;
     scene->canvas = canvas;

@@ -14,7 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "explosions/ImpulseCtrl.h"
+#include "weapons/ImpulseCtrl.h"
 #include "weapons/OrbitCannon.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "frame/GameData.h"
+#include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelBalance.h"
 #include "menus/PanelPause.h"
 #include "menus/PanelWeapon.h"
-#include "weapons/ButtonWeaponCtrl.h"
 #include "weapons/DesktopControls.h"
 #include "weapons/PageGameCtrl.h"
 #include "weapons/UI_Joystick.h"
@@ -21,6 +21,8 @@
 #include "widgets/AnimUI.h"
 #include "widgets/ButtonCtrl.h"
 #include "widgets/EventTrigger.h"
+#include "widgets/FPSmonitorUI.h"
+#include "widgets/GameNotice.h"
 
 namespace {
 using namespace Ui;
@@ -98,24 +100,56 @@ ButtonCtrl* FireButton(Transform* page) {
     return button;
 }
 
+// The coins and star-mining plate, top centre. Laid out for a balance of seven digits and a
+// star count of "850 / 850" in the room that the narrowest screen (4:3, 1440 units) leaves
+// between the pause and restart buttons and the weapon button.
 PanelBalance* Balance(Transform* page) {
-    UiImage* plate = Image("panelBalance", page, Place::At({0.5f, 1.0f}, {0, -28}, {640, 112}), Palette::hud,
+    UiImage* plate = Image("panelBalance", page, Place::At({0.5f, 1.0f}, {0, -28}, {736, 112}), Palette::hud,
                            UiArt::Box(), true);
     plate->raycastTarget = false;
     Transform* t = plate->transform();
     auto* balance = plate->gameObject()->AddComponent<PanelBalance>();
-    Picture("coin", t, Place::At({0, 0.5f}, {26, 0}, {64, 64}), UiArt::Coin());
-    balance->txtCoins = Label("txtCoins", t, Place::At({0, 0.5f}, {100, 0}, {200, 70}), "0", Type::header, Palette::gold,
+    Picture("coin", t, Place::At({0, 0.5f}, {20, 0}, {60, 60}), UiArt::Coin());
+    balance->txtCoins = Label("txtCoins", t, Place::At({0, 0.5f}, {92, 0}, {284, 70}), "0", Type::header, Palette::gold,
                               TextAnchor::MiddleLeft, true);
-    balance->txtAddedCoins = Label("txtAddedCoins", t, Place::At({0, 0}, {100, -64}, {200, 56}), "", Type::body,
+    balance->txtAddedCoins = Label("txtAddedCoins", t, Place::At({0, 0}, {92, -64}, {284, 56}), "", Type::body,
                                    glm::vec4(0, 1, 0, 0), TextAnchor::MiddleLeft, true);
-    balance->miningWeaponIcon = Picture("miningWeaponIcon", t, Place::At({1, 0.5f}, {-330, 0}, {92, 92}), nullptr);
-    Picture("star", t, Place::At({1, 0.5f}, {-262, 0}, {52, 52}), UiArt::Star());
-    balance->txtStars = Label("txtStars", t, Place::At({1, 0.5f}, {-24, 0}, {232, 70}), "", Type::body, Palette::text,
+    balance->miningWeaponIcon = Picture("miningWeaponIcon", t, Place::At({1, 0.5f}, {-268, 0}, {80, 80}), nullptr);
+    Picture("star", t, Place::At({1, 0.5f}, {-216, 0}, {44, 44}), UiArt::Star());
+    balance->txtStars = Label("txtStars", t, Place::At({1, 0.5f}, {-16, 0}, {196, 70}), "", Type::body, Palette::text,
                               TextAnchor::MiddleLeft, true);
-    balance->txtAddedStars = Label("txtAddedStars", t, Place::At({1, 0}, {-24, -64}, {232, 56}), "", Type::body,
+    balance->txtAddedStars = Label("txtAddedStars", t, Place::At({1, 0}, {-16, -64}, {196, 56}), "", Type::body,
                                    glm::vec4(0, 1, 0, 0), TextAnchor::MiddleLeft, true);
     return balance;
+}
+
+// The notice, top centre below the weapon button's warnings: one line of news at a time, on a
+// plate that reads over any city.
+GameNotice* Notice(Transform* page) {
+    RectTransform* holder = Node("notice", page, Place::At({0.5f, 1.0f}, {0, -304}, {760, 72}));
+    auto* notice = holder->gameObject()->AddComponent<GameNotice>();
+    UiImage* plate = Image("plate", holder->transform(), Place::Fill(), glm::vec4(0.06f, 0.08f, 0.11f, 0.85f),
+                           UiArt::Box(), true);
+    plate->raycastTarget = false;
+    notice->txtNotice = Label("txtNotice", plate->transform(), Place::Fill({20, 4, 20, 4}), "", Type::body,
+                              Palette::gold, TextAnchor::MiddleCenter, true);
+    notice->txtNotice->raycastTarget = false;
+    notice->plate = plate->gameObject();
+    return notice;
+}
+
+// The frame-rate readout, bottom centre between the sticks and below any panel; hidden until
+// the player turns it on from the pause panel.
+GameObject* FpsReadout(Transform* page) {
+    UiImage* plate = Image("fpsMonitor", page, Place::At({0.5f, 0.0f}, {0, 8}, {200, 44}), Palette::hud, UiArt::Box(), true);
+    plate->raycastTarget = false;
+    Label("caption", plate->transform(), Place::At({0, 0.5f}, {16, 0}, {70, 40}), "FPS", Type::small - 4,
+          Palette::textDim, TextAnchor::MiddleLeft, true);
+    Text* value = Label("txtFps", plate->transform(), Place::At({1, 0.5f}, {-16, 0}, {100, 40}), "", Type::small,
+                        Palette::text, TextAnchor::MiddleRight, true);
+    value->gameObject()->AddComponent<FPSmonitorUI>();
+    plate->gameObject()->SetActive(false);
+    return plate->gameObject();
 }
 
 // The shop's pages: the small bomb first, then the weapons in the order they unlock.
@@ -132,6 +166,8 @@ std::vector<std::vector<W>> ShopPages() {
 constexpr glm::vec2 kCard{250, 272};
 constexpr float kCardGap = 20.0f;
 
+// A weapon's card. Locked, a cover darkens the picture and says what unlocks it and how many
+// of those stars are mined; the name stays over the cover, readable.
 ButtonWeaponCtrl* WeaponCard(Transform* page, W type, glm::vec2 at) {
     WeaponData& data = GameData::Ins().weaponDataHub.Get(type);
     ButtonStyle style{Palette::panelInset, Palette::plain};
@@ -139,8 +175,6 @@ ButtonWeaponCtrl* WeaponCard(Transform* page, W type, glm::vec2 at) {
                                           Place::Centre(at, kCard), "", style);
     card->data = &data;
     Transform* t = card->transform();
-    Label("caption", t, Place::At({0.5f, 1.0f}, {0, -10}, {kCard.x - 20, 44}), data.name, Type::small - 4,
-          Palette::textDim, TextAnchor::MiddleCenter, false);
     card->imgIcon = Picture("icon", t, Place::Centre({0, 0}, {160, 160}), data.icon);
     // The small bomb is never counted: its label stays as made here.
     card->label = Label("label", t, Place::At({1, 0}, {-16, 8}, {120, 56}),
@@ -152,11 +186,20 @@ ButtonWeaponCtrl* WeaponCard(Transform* page, W type, glm::vec2 at) {
     if (type != W::BombSmall1x) {
         UiImage* cover = Image("lockOverlay", t, Place::Fill(), glm::vec4(0.02f, 0.03f, 0.05f, 0.72f), UiArt::Box(), true);
         cover->raycastTarget = false;
-        Picture("lock", cover->transform(), Place::Centre({0, 40}, {88, 88}), UiArt::ControlIcon(UiArt::Icon::Lock),
-                Palette::textDim);
-        Picture("star", cover->transform(), Place::Centre({-44, -34}, {48, 48}), UiArt::Star());
-        card->txtStarsToUnlock = Label("txtStarsToUnlock", cover->transform(), Place::Centre({30, -34}, {110, 52}), "",
-                                       Type::body, Palette::gold, TextAnchor::MiddleLeft, true);
+        Transform* c = cover->transform();
+        Picture("lock", c, Place::Centre({0, 46}, {64, 64}), UiArt::ControlIcon(UiArt::Icon::Lock), Palette::textDim);
+        Picture("star", c, Place::Centre({-84, -10}, {38, 38}), UiArt::Star());
+        card->txtStarsToUnlock = Label("txtStarsToUnlock", c, Place::Centre({20, -10}, {170, 44}), "", Type::small,
+                                       Palette::gold, TextAnchor::MiddleLeft, true);
+        // How far the mining is: a bar and the count.
+        UiImage* track = Image("unlockProgress", c, Place::Centre({0, -50}, {206, 14}), glm::vec4(1, 1, 1, 0.16f),
+                               UiArt::Box(), true);
+        track->raycastTarget = false;
+        UiImage* fill = Image("fill", track->transform(), Place::Fill(), Palette::gold, UiArt::Box(), true);
+        fill->raycastTarget = false;
+        card->unlockProgressFill = fill->rectTransform();
+        card->txtUnlockProgress = Label("txtUnlockProgress", c, Place::At({1, 0}, {-14, 14}, {124, 44}), "",
+                                        Type::small - 6, Palette::text, TextAnchor::MiddleRight, true);
         card->lockOverlay = cover->gameObject();
         cover->gameObject()->SetActive(false);
         // Over the lock: a locked weapon can be tried for an ad.
@@ -164,6 +207,9 @@ ButtonWeaponCtrl* WeaponCard(Transform* page, W type, glm::vec2 at) {
         tryStyle.fontSize = Type::small - 4;
         card->btnTryIt = Button("btnTryIt", t, Place::At({0, 0}, {12, 12}, {96, 48}), "Try", tryStyle);
     }
+    // Last, over the cover.
+    Label("caption", t, Place::At({0.5f, 1.0f}, {0, -10}, {kCard.x - 20, 44}), data.name, Type::small - 4,
+          Palette::textDim, TextAnchor::MiddleCenter, false);
     return card;
 }
 
@@ -173,9 +219,10 @@ SpaceGame::PanelWeapon* Shop(Transform* page) {
     auto* shop = root.AddComponent<SpaceGame::PanelWeapon>();
     Transform* body = PanelFrame(root, {1360, 980}, "Weapons").body;
 
-    Picture("coin", body, Place::At({1, 1}, {-290, -36}, {60, 60}), UiArt::Coin());
-    shop->txtBallance = Label("txtBallance", body, Place::At({1, 1}, {-126, -30}, {160, 72}), "0", Type::header,
-                              Palette::gold, TextAnchor::MiddleLeft, true);
+    // The balance ends at the coin beside the add-coins button, with room for seven digits.
+    Picture("coin", body, Place::At({1, 1}, {-128, -36}, {60, 60}), UiArt::Coin());
+    shop->txtBallance = Label("txtBallance", body, Place::At({1, 1}, {-200, -30}, {290, 72}), "0", Type::header,
+                              Palette::gold, TextAnchor::MiddleRight, true);
     shop->btnAddCoins = Button("btnAddCoins", body, Place::At({1, 1}, {-40, -36}, {76, 60}), "+", Primary());
     ButtonStyle luckyStyle = Secondary();
     luckyStyle.fontSize = Type::small;
@@ -249,6 +296,8 @@ void BuildGamePage(GameObject& root) {
     page->joystickRotate = Joystick("joystickRotate", t, {1, 0}, {-70, 60});
     page->sliderY = ZoomSlider(t);
     page->btnFire = FireButton(t);
+    page->fpsMonitor = FpsReadout(t);
+    page->notice = Notice(t);
 
     // Last among the page's children: the blur goes right behind it when it opens.
     Shop(t);
@@ -259,12 +308,16 @@ void BuildPause(GameObject& root) {
     auto* pause = root.AddComponent<SpaceGame::PanelPause>();
     // Opened while the game runs, it pauses the game on its first frame: no pop-in, which a
     // paused game would not play.
-    Transform* body = PanelFrame(root, {760, 640}, "Paused").body;
+    Transform* body = PanelFrame(root, {760, 780}, "Paused").body;
     pause->btnContinue = Button("btnContinue", body, Place::At({0.5f, 1.0f}, {0, -170}, {560, 116}), "Continue", Primary());
     pause->btnDifficulty = Button("btnDifficulty", body, Place::At({0.5f, 1.0f}, {0, -312}, {560, 116}),
                                   "City & difficulty", Secondary());
     pause->btnMainMenu = Button("btnMainMenu", body, Place::At({0.5f, 1.0f}, {0, -454}, {560, 116}), "Main menu",
                                 Secondary());
+    ButtonStyle toggleStyle = Secondary();
+    toggleStyle.fontSize = Type::body;
+    pause->btnFpsMonitor = Button("btnFpsMonitor", body, Place::At({0.5f, 1.0f}, {0, -596}, {560, 116}),
+                                  "FPS counter: Off", toggleStyle);
 }
 }  // namespace
 

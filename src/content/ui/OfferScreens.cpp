@@ -25,6 +25,7 @@
 #include "menus/PanelLuckyBox.h"
 #include "widgets/AnimUI.h"
 #include "widgets/ButtonCtrl.h"
+#include "widgets/TwoSidedFace.h"
 
 namespace {
 using namespace Ui;
@@ -175,6 +176,7 @@ void BuildLuckyBox(GameObject& root) {
     reward->transform()->SetLocalScale(glm::vec3(100.0f));
     RectTransform* prize = Node("prize", reward->transform(), Place::Centre({0, 0}, {300, 300}));
     prize->transform()->SetLocalScale(glm::vec3(0.01f));
+    prize->gameObject()->AddComponent<TwoSidedFace>();  // the block spins; its amount never reads mirrored
     box->weaponIcon.emplace_back(Picture("weaponIcon", prize->transform(), Place::Centre({0, 30}, {170, 170}), nullptr));
     box->txtWeaponAmount.emplace_back(Label("txtWeaponAmount", prize->transform(), Place::Centre({0, -90}, {300, 80}), "",
                                             Type::header, Palette::gold, TextAnchor::MiddleCenter, true));

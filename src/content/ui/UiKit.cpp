@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "weapons/ButtonWeaponCtrl.h"
+#include "menus/ButtonWeaponCtrl.h"
 #include "widgets/ButtonCtrl.h"
 
 namespace Ui {

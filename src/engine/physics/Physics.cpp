@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Bounds.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
+#include "engine/Ray.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/physics/BulletMath.h"
@@ -76,16 +78,13 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit* hi
     }
     Flush();
     const glm::vec3 dir = glm::normalize(direction);
-    // Bullet needs an end point: an unlimited ray ends where the world's objects end, which also
-    // keeps the hit fraction precise.
+    // Bullet needs an end point: an unlimited ray ends where it leaves the box around the world's
+    // objects, which also keeps the hit fraction precise (and a height field is walked cell by
+    // cell up to that end).
     btVector3 lo, hi;
     broadphase_->getBroadphaseAabb(lo, hi);
     float exit = 0.0f;
-    for (int k = 0; k < 3; ++k) {
-        if (dir[k] == 0.0f) continue;
-        const float far = ((dir[k] > 0.0f ? hi[k] : lo[k]) - origin[k]) / dir[k];
-        exit = std::max(exit, far);
-    }
+    if (!Bounds::FromMinMax(ToGlm(lo), ToGlm(hi)).RayExit(Ray(origin, dir), exit)) return false;
     const float length = std::min(maxDistance, exit + 1.0f);
     if (!(length > 0.0f)) return false;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);

@@ -55,6 +55,11 @@ bool Display::Open(DisplayMode mode, int width, int height, const std::string& t
     return true;
 }
 
+void Display::ShowError(const std::string& title, const std::string& message) {
+    if (opened_ && mode_ == DisplayMode::Window)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window_);
+}
+
 void Display::Close() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);

@@ -30,6 +30,9 @@ public:
     // Called when the window changes size.
     static void Resized(int width, int height);
     static void SetVSync(bool on);
+    // Tells the player about a problem that ends the game, in a box over the window; nothing
+    // when there is no window (the caller writes the message to the console too).
+    static void ShowError(const std::string& title, const std::string& message);
     static void Present();
     static SDL_Window* window() { return window_; }
     // Grows each time a GL context is created, so that GPU objects made in an earlier context

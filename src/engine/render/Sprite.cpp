@@ -20,3 +20,8 @@ glm::vec4 Sprite::uvRect() const {
     // Rows count from the top in pixels, v from the bottom.
     return {rect_.x / w, 1.0f - (rect_.y + rect_.w) / h, (rect_.x + rect_.z) / w, 1.0f - rect_.y / h};
 }
+
+std::vector<glm::vec2> Sprite::uv() const {
+    const glm::vec4 r = uvRect();
+    return {{r.x, r.y}, {r.z, r.y}, {r.z, r.w}, {r.x, r.w}};
+}

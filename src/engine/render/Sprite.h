@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -29,6 +30,8 @@ public:
     glm::vec2 size() const { return glm::vec2(rect_.z, rect_.w) / pixelsPerUnit_; }
     // Texture coordinates of the rectangle: u0, v0 (bottom-left), u1, v1 (top-right).
     glm::vec4 uvRect() const;
+    // The texture coordinates of its four corners: bottom-left, bottom-right, top-right, top-left.
+    std::vector<glm::vec2> uv() const;
 
 private:
     TexturePtr texture_;

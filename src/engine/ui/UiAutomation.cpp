@@ -1,12 +1,14 @@
 #include "engine/ui/UiAutomation.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/Automation.h"
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -20,6 +22,7 @@ std::function<Transform*()> focusedPanel;
 struct Pressed {
     int64_t source;
     glm::vec2 at;
+    bool dragged = false;  // a dragging finger lifts where it was dragged to
 };
 std::map<std::string, Pressed, std::less<>> pressedByName;
 int64_t nextPressSource = kPressSourceBase;
@@ -72,9 +75,9 @@ ScriptResult WaitForTouch(int64_t source) {
 }
 
 // Finds the control a command names, or the failure that ends the script.
-bool Locate(const ScriptLine& line, RectTransform*& control, ScriptResult& failure) {
-    if (line.argCount() != 1) {
-        failure = ScriptResult::Fail(line.words[0] + " needs the name of a control");
+bool Locate(const ScriptLine& line, RectTransform*& control, ScriptResult& failure, size_t extraArgs = 0) {
+    if (line.argCount() != 1 + extraArgs) {
+        failure = ScriptResult::Fail(line.words[0] + " needs the name of a control" + (extraArgs ? " and DX DY" : ""));
         return false;
     }
     std::string whyNot;
@@ -104,6 +107,14 @@ glm::vec2 ScreenCentre(const RectTransform& control) {
     return canvas ? glm::vec2(canvas->WorldToScreenPoint(world)) : glm::vec2(world);
 }
 
+GameObject* CoveringObject(const RectTransform& control) {
+    const RaycastResult hit = EventSystem::Raycast(ScreenCentre(control));
+    GameObject* touched = hit.gameObject.get();
+    for (const Transform* t = touched ? touched->transform() : nullptr; t; t = t->parent())
+        if (t == control.transform()) return nullptr;
+    return touched;
+}
+
 void RegisterCommands() {
     ScriptCommands::Register("tap", "tap NAME", [](const ScriptLine& line) {
         RectTransform* control = nullptr;
@@ -124,6 +135,30 @@ void RegisterCommands() {
         Input::QueueTouch(pressed.source, PointerAction::Down, pressed.at);
         return WaitForTouch(pressed.source);
     });
+    ScriptCommands::Register("drag", "drag NAME DX DY", [](const ScriptLine& line) {
+        RectTransform* control = nullptr;
+        ScriptResult failure;
+        if (!Locate(line, control, failure, 2)) return failure;
+        const auto dx = line.number_arg(1), dy = line.number_arg(2);
+        if (!dx || !dy) return ScriptResult::Fail("drag needs the name of a control and DX DY in pixels");
+        if (pressedByName.count(line.arg(0))) return ScriptResult::Fail("'" + line.arg(0) + "' is pressed already");
+        // Down on the control's centre, then moved by (DX, DY) pixels and held there until
+        // `release NAME`.
+        const glm::vec2 from = ScreenCentre(*control);
+        const Pressed pressed{nextPressSource++, from + glm::vec2(static_cast<float>(*dx), static_cast<float>(*dy)), true};
+        pressedByName[line.arg(0)] = pressed;
+        Input::QueueTouch(pressed.source, PointerAction::Down, from);
+        // The move follows in a later frame, as a finger's does: a control follows a drag only
+        // once it has been pressed.
+        auto moved = std::make_shared<bool>(false);
+        return ScriptResult::WaitUntil([pressed, moved] {
+            if (Input::HasQueuedTouch(pressed.source)) return false;
+            if (*moved) return true;
+            *moved = true;
+            Input::QueueTouch(pressed.source, PointerAction::Move, pressed.at);
+            return false;
+        });
+    });
     ScriptCommands::Register("release", "release NAME", [](const ScriptLine& line) {
         if (line.argCount() != 1) return ScriptResult::Fail("release needs the name of a control");
         auto it = pressedByName.find(line.arg(0));
@@ -132,7 +167,7 @@ void RegisterCommands() {
         const RectTransform* control = FindControl(line.arg(0));
         const Pressed pressed = it->second;
         pressedByName.erase(it);
-        Input::QueueTouch(pressed.source, PointerAction::Up, control ? ScreenCentre(*control) : pressed.at);
+        Input::QueueTouch(pressed.source, PointerAction::Up, control && !pressed.dragged ? ScreenCentre(*control) : pressed.at);
         return WaitForTouch(pressed.source);
     });
     ScriptCommands::Register("touch", "touch ID down|move|up X Y", [](const ScriptLine& line) {
@@ -153,6 +188,13 @@ void RegisterCommands() {
         const int64_t source = kTouchSourceBase + static_cast<int64_t>(*id);
         Input::QueueTouch(source, action, {static_cast<float>(*x), static_cast<float>(*y)});
         return WaitForTouch(source);
+    });
+    ScriptCommands::Register("wheel", "wheel NOTCHES", [](const ScriptLine& line) {
+        const auto notches = line.number_arg(0);
+        if (line.argCount() != 1 || !notches) return ScriptResult::Fail("wheel needs a number of notches");
+        // Positive turns the wheel away from the player: towards the ground in the game.
+        Input::QueueMouseWheel({0.0f, static_cast<float>(*notches)});
+        return ScriptResult::WaitFrames(1);
     });
     ScriptCommands::Register("key", "key back", [](const ScriptLine& line) {
         if (line.argCount() != 1 || line.arg(0) != "back") return ScriptResult::Fail("key knows only 'back'");

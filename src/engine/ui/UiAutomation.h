@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+class GameObject;
 class RectTransform;
 class Transform;
 
@@ -29,5 +30,9 @@ RectTransform* FindControl(std::string_view path, std::string* whyNot = nullptr)
 
 // The screen pixel under the centre of a control's rect.
 glm::vec2 ScreenCentre(const RectTransform& control);
+
+// What a finger on the centre of `control` would touch instead of it (a panel laid over it),
+// or null when the finger reaches the control.
+GameObject* CoveringObject(const RectTransform& control);
 
 }  // namespace UiAutomation

@@ -1,6 +1,7 @@
 // Raycasts and sphere overlaps: masks, trigger modes, exact surfaces, compounds, layers.
 #include "PhysicsFixture.h"
 
+#include "engine/Bounds.h"
 #include "engine/Math.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -62,6 +63,42 @@ TEST_F(PhysicsTest, RaycastHonoursMasksAndTriggerModes) {
         ASSERT_EQ(found, c.expected != nullptr);
         if (found) {
             EXPECT_EQ(hit.collider->gameObject()->name(), c.expected);
+        }
+    }
+}
+
+// An unlimited ray ends where it leaves the box around the world; an almost zero component of
+// its direction must not push that exit out to 1e11 m, from inside the box or from outside.
+TEST(RayExitTest, NearestFarFaceOverTheAxesTheRayMovesAlong) {
+    const Bounds box = Bounds::FromMinMax({-32, 0, -32}, {32, 20, 32});
+    struct Case {
+        glm::vec3 origin, direction;
+        float exit;  // < 0: the ray misses the box
+    };
+    const float tilted = 15.0f / 0.8660254f;  // up through the top from y = 5 at 60 degrees
+    const Case cases[] = {
+        {{0, 5, 0}, {0, 1, 0}, 15},
+        {{0, 5, 0}, {-2.2e-10f, 0.8660254f, 0.5f}, tilted},
+        {{0, 5, 0}, {2.2e-10f, 0.8660254f, -0.5f}, tilted},
+        {{0, 5, 0}, {1e-40f, -1, 0}, 5},  // a subnormal component
+        {{0, 5, 0}, {1e-9f, -1, -1e-12f}, 5},
+        {{32, 5, 0}, {1, 0, 0}, 0},  // on a face, leaving
+        {{0, 100, 0}, {0, -1, 0}, 100},  // from above the box, into it
+        {{0, 100, 0}, {1e-12f, -1, 0}, 100},
+        {{-90, 5, 0}, {1, 1e-10f, 0}, 122},
+        {{0, 100, 0}, {0, 1, 1e-10f}, -1},  // the box is behind the origin
+        {{100, 10, 0}, {0, 0, 1}, -1},      // parallel to the box, beside it
+        {{50, 10, 0}, {1, 0, 1}, -1},       // past a corner
+        {{50, 30, 0}, {-1, -1e-10f, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.origin.x << "," << c.origin.y << "," << c.origin.z << " along "
+                                        << c.direction.x << "," << c.direction.y << "," << c.direction.z);
+        float exit = -1.0f;
+        const bool hits = box.RayExit(Ray(c.origin, c.direction), exit);
+        ASSERT_EQ(hits, c.exit >= 0.0f);
+        if (hits) {
+            EXPECT_NEAR(exit, c.exit, 1e-3f);
         }
     }
 }

@@ -45,6 +45,22 @@ TEST_F(PhysicsTest, HeightFieldFollowsACrater) {
     EXPECT_TRUE(Physics::OverlapSphere({10, 7, 10}, 0.5f).empty());
 }
 
+// A camera's forward rounded to an almost zero component: the ray towards the sky used to run
+// 1e11 m, and the height field walked it cell by cell for ever.
+TEST_F(PhysicsTest, RaysWithAnAlmostZeroComponentEndAboveTheHeightField) {
+    GameObject* ground = GameObject::Create("Terrain");
+    ground->transform()->SetPosition({-32, 0, -32});
+    ground->AddComponent<TerrainCollider>()->terrainData = FlatTerrain();
+    EXPECT_FALSE(Physics::Raycast({0, 15, 0}, {-2.2e-10f, 0.866f, 0.5f}));
+    EXPECT_FALSE(Physics::Raycast({0, 15, 0}, {3e-9f, 1, -1e-11f}));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 15, 0}, {-2.2e-10f, -0.866f, 0.5f}, hit));
+    EXPECT_NEAR(hit.point.y, 5.0f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 10.0f / 0.866f * 0.5f, 1e-2f);
+    ASSERT_TRUE(Physics::Raycast({0, 60, 0}, {1e-10f, -1, 0}, hit));  // from above the world's box
+    EXPECT_NEAR(hit.distance, 55.0f, 1e-3f);
+}
+
 // Bodies, shapes, compounds, meshes and joints are all freed with their objects.
 TEST_F(PhysicsTest, TenThousandBodiesComeAndGoWithoutATrace) {
     const size_t before = PhysicsLeakCheck::Live();

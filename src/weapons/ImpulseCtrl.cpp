@@ -1,4 +1,4 @@
-#include "explosions/ImpulseCtrl.h"
+#include "weapons/ImpulseCtrl.h"
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"

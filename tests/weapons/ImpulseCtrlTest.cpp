@@ -11,10 +11,10 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "explosions/ExplosionSimpleCtrl.h"
-#include "explosions/ImpulseCtrl.h"
 #include "frame/AudioCtrl.h"
 #include "frame/Layers.h"
 #include "support/GameFixture.h"
+#include "weapons/ImpulseCtrl.h"
 #include "weapons/OrbitCannon.h"
 
 namespace {

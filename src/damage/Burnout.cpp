@@ -1,4 +1,4 @@
-#include "explosions/Burnout.h"
+#include "damage/Burnout.h"
 
 #include <string_view>
 #include <vector>

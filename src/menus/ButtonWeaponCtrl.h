@@ -1,18 +1,22 @@
 // ButtonWeaponCtrl: a weapon's button in the weapon shop. It shows the weapon's icon, its
 // charges and the stars that unlock it, covers itself with a lock while the weapon is locked
-// and has no charges, and is where bought or granted charges are added and saved. The small
-// bomb's button never shows a count or a lock.
+// and has no charges (the lock says how many of those stars are mined), and is where bought
+// or granted charges are added and saved. The small bomb's button never shows a count or a
+// lock.
 #pragma once
 
 #include "widgets/ButtonCtrl.h"
 
+class RectTransform;
 class Text;
 struct WeaponData;
 
 class ButtonWeaponCtrl : public ButtonCtrl {
 public:
     Ref<UiImage> shadow;  // shown while pressed
-    Ref<Text> txtStarsToUnlock;
+    Ref<Text> txtStarsToUnlock;       // "350 stars"
+    Ref<Text> txtUnlockProgress;      // "120 / 350", the stars mined towards it
+    Ref<RectTransform> unlockProgressFill;  // a bar stretched over the mined share
     Ref<GameObject> lockOverlay;
     Ref<ButtonCtrl> btnTryIt;
     WeaponData* data = nullptr;
@@ -31,4 +35,5 @@ public:
 
 private:
     bool unlimited() const;
+    void UpdateUnlockProgress();
 };

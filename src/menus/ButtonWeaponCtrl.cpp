@@ -1,11 +1,15 @@
-#include "weapons/ButtonWeaponCtrl.h"
+#include "menus/ButtonWeaponCtrl.h"
+
+#include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "frame/BaseScene.h"
 #include "frame/Saves.h"
 #include "frame/WeaponData.h"
-#include "frame/BaseScene.h"
 #include "menus/PanelAddCoins.h"
 #include "menus/PanelWeapon.h"
 #include "weapons/PageGameCtrl.h"
@@ -29,7 +33,7 @@ void ButtonWeaponCtrl::Init(int pageIndex) {
             if (auto* offer = scene->LoadPanel<SpaceGame::PanelAddCoins>(page->prefabsLocal->panelAddCoins))
                 offer->LoadPreset_Weapon(data->tryItReward, data->icon, this);
         };
-    if (!unlimited() && txtStarsToUnlock) txtStarsToUnlock->text = std::to_string(data->starsToUnlock);
+    if (!unlimited() && txtStarsToUnlock) txtStarsToUnlock->text = std::to_string(data->starsToUnlock) + " stars";
     if (imgIcon) imgIcon->sprite = data->icon;
 }
 
@@ -55,11 +59,20 @@ void ButtonWeaponCtrl::UpdateLockState() {
     if (lockOverlay) lockOverlay->SetActive(locked);
     if (imgBody) imgBody->raycastTarget = !locked;
     if (label) label->gameObject()->SetActive(!locked);
+    if (locked) UpdateUnlockProgress();
+}
+
+void ButtonWeaponCtrl::UpdateUnlockProgress() {
+    const int needed = data->starsToUnlock;
+    const int mined = std::clamp(data->minedStars, 0, needed);
+    if (txtUnlockProgress) txtUnlockProgress->text = std::to_string(mined) + " / " + std::to_string(needed);
+    const float share = needed > 0 ? static_cast<float>(mined) / static_cast<float>(needed) : 1.0f;
+    if (RectTransform* fill = unlockProgressFill.get()) fill->SetAnchorMax({share, 1.0f});
 }
 
 void ButtonWeaponCtrl::Add(int increaseValue) {
     if (unlimited()) return;
-    data->amount += increaseValue;
+    data->amount = Math::AddCount(data->amount, increaseValue);
     Saves::WriteWeaponAmount(data->type, data->amount);
     UpdateAmountText();
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "damage/Burnout.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
 #include "engine/render/Material.h"
@@ -11,7 +12,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
-#include "explosions/Burnout.h"
 #include "frame/SceneGameCtrl.h"
 #include "support/SceneFixture.h"
 
