@@ -1,5 +1,6 @@
 // Surfaces that ignore light: a texture times the colour, opaque, blended or added. Beams,
-// glows and debug shapes (Unlit), flat pictures in the world seen from both sides (Sprites),
+// glows and debug shapes (Unlit), flat pictures in the world seen from both sides (Sprites;
+// "Sprites/Overlay" over everything in front of them, as the reticle's see-through copy),
 // and the UI canvas over everything with no depth and no fog (UI). "UI/Blur" blurs its
 // texture, a copy of the frame (the UI pass takes one at reduced size), read at each pixel's
 // own place on the screen, over "_Size" screen pixels: the frosted layer behind panels.
@@ -9,6 +10,7 @@
 #shader "Unlit/Additive" queue=Transparent blend=additive zwrite=off cull=off noshadow
 #shader "Sprites/Default" queue=Transparent blend=alpha zwrite=off cull=off noshadow
 #shader "Sprites/Additive" queue=Transparent blend=additive zwrite=off cull=off noshadow
+#shader "Sprites/Overlay" queue=Overlay blend=alpha zwrite=off ztest=off cull=off noshadow
 #shader "UI/Default" queue=Overlay blend=alpha zwrite=off ztest=off cull=off noshadow define=NO_FOG
 #shader "UI/Blur" queue=Overlay blend=alpha zwrite=off ztest=off cull=off noshadow grab define=NO_FOG,BLUR
 #property _Color color 1 1 1 1

@@ -170,8 +170,12 @@ bool ScriptRunner::Waiting() {
         resumeAt_ = -1.0;
     }
     if (until_) {
+        // A wait on the state looks a few times a second: building the state walks every object.
+        const double now = Time::unscaledTime();
+        if (untilDeadline_ >= 0.0 && now + 1e-6 < untilNextLook_ && now < untilDeadline_) return true;
+        untilNextLook_ = now + kStateLookSeconds;
         if (!until_()) {
-            if (untilDeadline_ < 0.0 || Time::unscaledTime() < untilDeadline_) return true;
+            if (untilDeadline_ < 0.0 || now < untilDeadline_) return true;
             until_ = nullptr;
             Finish(3, untilFailure_);
             return true;
@@ -203,6 +207,7 @@ void ScriptRunner::Tick() {
             case ScriptResult::Kind::WaitUntil:
                 until_ = std::move(result.until);
                 untilDeadline_ = result.exitCode != 0 ? Time::unscaledTime() + result.amount : -1.0;
+                untilNextLook_ = Time::unscaledTime() + kStateLookSeconds;
                 untilFailure_ = where + result.message;
                 break;
             case ScriptResult::Kind::Quit: return Finish(0);

@@ -38,6 +38,8 @@ private:
     std::function<bool()> until_;
     double untilDeadline_ = -1.0;  // unscaled seconds; past it a wait that still does not hold fails
     std::string untilFailure_;
+    double untilNextLook_ = 0.0;  // unscaled seconds
+    static constexpr double kStateLookSeconds = 0.1;
     bool done_ = false;
     int exitCode_ = 0;
     std::string failure_;

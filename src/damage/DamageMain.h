@@ -29,6 +29,11 @@ public:
     std::vector<Ref<DamageBaseSection>> allSections;
     Ref<AudioSource> audioPlaneEngine;
 
+    // Flying aircraft downed since the program started, for the state dump and its scripts:
+    // by touching something on their way, and by a burst turbine.
+    static inline int crashedCount = 0;
+    static inline int shotDownCount = 0;
+
     void Start() override;
 
     void OnPlaneDowned();

@@ -53,7 +53,10 @@ void DamageTurbine::ExplodeAsTarget() {
     }
     if (damageMain) damageMain->AddDownedRotation(isLeft ? 1 : 0);
     if (psEngineShine) Destroy(psEngineShine->gameObject());
-    if (damageMain && !damageMain->isDowned) damageMain->OnPlaneDowned();
+    if (damageMain && !damageMain->isDowned) {
+        ++DamageMain::shotDownCount;
+        damageMain->OnPlaneDowned();
+    }
 }
 
 void DamageTurbine::OnCollisionEnter(const Collision& collision) {

@@ -6,8 +6,10 @@
 namespace Plane1 {
 void DownOnTouch(DamageBaseSection& section) {
     if (section.behavior == Enums::PlaneMode::Fly && !section.isPlaneDowned && !section.isMainScriptBreaked &&
-        section.damageMain)
+        section.damageMain) {
+        if (!section.damageMain->isDowned) ++DamageMain::crashedCount;
         section.damageMain->OnPlaneDowned();
+    }
 }
 
 void DamageWing::OnCollisionEnter(const Collision& collision) {

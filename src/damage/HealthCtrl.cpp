@@ -15,7 +15,7 @@ void HealthCtrl::OnOverlapSphere(float, glm::vec3, float, float, bool) {}
 void HealthCtrl::OnOverlapSphereAMB(float, glm::vec3, float, float) {}
 
 Routine HealthCtrl::RestoreLayer() {
-    gameObject()->SetLayer(0);
+    gameObject()->SetLayer(LayersInt::Default);
     co_await WaitForSeconds(NuclearSweep::timeToDestroy);
     gameObject()->SetLayer(defaultLayer);
     count = 0;

@@ -67,6 +67,7 @@ void HealthSegmentCtrl::OnOverlapSphereAMB(float curForce, glm::vec3 center, flo
 void HealthSegmentCtrl::DestroySection111() {
     if (isDestroyed111) return;
     isDestroyed111 = true;
+    if (health <= 0.0f && rgdBody && !rgdBody->isKinematic()) looseSegmentWornOut.Invoke(*this);
     if (psTfm && tfmCahed) psTfm->SetPosition(tfmCahed->position());
     if (psObj) psObj->SetActive(true);
     Destroy(gameObject());

@@ -6,6 +6,7 @@
 
 #include "damage/HealthCtrl.h"
 #include "damage/IBuildLevel.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
 
 class GameObject;
@@ -16,6 +17,9 @@ class HealthSegmentCtrl : public HealthCtrl {
 public:
     // Health under which a segment is no longer held by its building.
     static constexpr float kLooseHealth = 50.0f;
+    // A loose segment whose health has run out, told just before it goes: what it leaves
+    // behind (rubble) is for higher layers to make.
+    static inline Event<const HealthSegmentCtrl&> looseSegmentWornOut;
 
     Ref<Rigidbody> rgdBody;           // kinematic while the building stands; set by the storey's preload
     bool nonKinematicAtLoad = false;  // content: leave the body free from the start

@@ -14,6 +14,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "frame/Layers.h"
 #include "traffic/MissleCtrl.h"
 
 namespace {
@@ -87,7 +88,7 @@ void AirCraftGun_0::Fire(Transform* enemyTfm) {
     if (launcher && asset) {
         GameObject* missile = Instantiate(*asset, launcher->position(), launcher->rotation());
         if (auto* ctrl = missile->GetComponent<MissleCtrl>()) ctrl->Set(target, kMissileSpeed, kMissileLife);
-        missile->SetLayer(0);
+        missile->SetLayer(LayersInt::Default);
     }
     isReload = true;
     ++launcherSwitcher;

@@ -1,5 +1,6 @@
 #include "weapons/FlyCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -20,19 +21,24 @@ void FlyCtrl::Update() {
 
 void FlyCtrl::LaunchPlane(glm::vec3 dir) {
     gameObject()->SetLayer(LayersInt::airCraft);
-    height = transform()->position().y;
+    // Bombs fall from the bay, which hangs below the aircraft's centre: timing the release from
+    // the centre's height would drop every bomb short by the speed times the difference in fall
+    // time (3.5 units from 35 up).
+    height = ejectPoint3D ? ejectPoint3D->position().y : transform()->position().y;
     _flyDir2D = glm::vec2(dir.x, dir.z);
     for (const Ref<Rigidbody>& body : rgdAll)
         if (body) body->SetVelocity(velocity * dir);
 }
 
 float FlyCtrl::CalcEjectDist(float trgPosY) const {
-    return velocity * std::sqrt(2.0f * (height - trgPosY) / 9.81f);
+    // A target at or above the bay has no fall to allow for: release over it rather than
+    // computing the root of a negative height.
+    return velocity * std::sqrt(std::max(0.0f, 2.0f * (height - trgPosY) / 9.81f));
 }
 
 void FlyCtrl::SetBombLaunch(glm::vec3 target, const WeaponData& bombData) {
+    _ejectDist = CalcEjectDist(target.y);
     height = height - target.y;
-    _ejectDist = velocity * std::sqrt(2.0f * height / 9.81f);
     _distBetweenLaunch = 20.0f;
     _projectileAsset = bombData.asset;
     _launchPos = glm::vec2(target.x, target.z);

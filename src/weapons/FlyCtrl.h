@@ -25,7 +25,7 @@ public:
     int _bombLaunchCount = 0;
     float _ejectDist = 0.0f;
     float _distBetweenLaunch = 0.0f;
-    float height = 0.0f;
+    float height = 0.0f;  // the bomb bay's world height, then (once armed) its height above the target
     TemplateRef _projectileAsset;
     std::function<void()> _act;
     glm::vec2 _flyDir2D{0.0f};

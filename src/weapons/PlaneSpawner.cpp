@@ -1,5 +1,8 @@
 #include "weapons/PlaneSpawner.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/World.h"
@@ -10,7 +13,7 @@
 #include "weapons/FlyCtrl.h"
 
 void PlaneSpawner::Spawn(const Template& planeAsset, glm::vec3 target, WeaponData& bombData, int height) {
-    heightDefault = height;
+    heightDefault = std::max(height, static_cast<int>(std::ceil(target.y)) + kTargetClearance);
     SceneGameCtrl* scene = SceneGameCtrl::Ins();
     if (!scene || !scene->cameraMain) return;
     Transform* camera = scene->cameraMain->transform();

@@ -15,6 +15,7 @@ void ProjectileCtrl::OnCollisionEnter(const Collision&) {
 
 void ProjectileCtrl::ExplodeAsTarget() {
     if (isCollided) return;
+    ++shotDownCount;
     OnExplode();
     shotDown.Invoke();
 }

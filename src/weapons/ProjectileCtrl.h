@@ -21,6 +21,10 @@ public:
     Enums::AirTrg airTrgType = Enums::AirTrg::Projectile;
     bool isCollided = false;
 
+    // Bombs that air defence made go off in the air since the program started, for the state
+    // dump and its scripts.
+    static inline int shotDownCount = 0;
+
     void Update() override;
     void OnCollisionEnter(const Collision& collision) override;
 

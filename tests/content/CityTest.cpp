@@ -22,11 +22,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/Math.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "frame/CityData.h"
 #include "frame/Layers.h"
 #include "frame/SceneGameCtrl.h"
 #include "weapons/PageGameCtrl.h"
+#include "weapons/WeaponCtrl.h"
+#include "content/city/CityLayout.h"
 #include "support/ContentFixture.h"
 #include "support/TempPath.h"
 
@@ -131,6 +134,37 @@ TEST_P(CityTest, TheCameraLimitsKeepTheWorldsEdgeOutOfViewAndTheCameraAboveGroun
         }
 }
 
+// The bomber flies straight at its height across the whole map: nothing built, planted or
+// shaped there may reach within a few metres of it.
+TEST_P(CityTest, EverythingStandsClearBelowTheBombersFlight) {
+    world().LoadScene(GetParam());
+    Steps(2);
+    WeaponCtrl* weapons = WeaponCtrl::Ins.get();
+    ASSERT_NE(weapons, nullptr);
+    const float ceiling = static_cast<float>(weapons->planeHeight) - CityLayout::kFlightMargin;
+    std::string tallest;
+    float top = -1e9f;
+    for (const auto& object : world().objects()) {
+        if (!object->activeInHierarchy()) continue;
+        for (const auto& component : object->components()) {
+            auto* collider = dynamic_cast<Collider*>(component.get());
+            if (!collider || collider->isTrigger() || dynamic_cast<TerrainCollider*>(collider)) continue;
+            if (const float y = collider->bounds().max().y; y > top) {
+                top = y;
+                tallest = object->name();
+            }
+        }
+    }
+    EXPECT_LE(top, ceiling) << tallest << " rises to " << top;
+    // The hills too, over the whole terrain.
+    for (float x = -490.0f; x <= 490.0f; x += 20.0f)
+        for (float z = -490.0f; z <= 490.0f; z += 20.0f) {
+            RaycastHit hit;
+            if (Physics::Raycast({x, 500.0f, z}, {0, -1, 0}, hit, Physics::Infinity, LayersBitshift::ground))
+                EXPECT_LE(hit.point.y, ceiling) << "the ground at " << x << ", " << z;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cities, CityTest, ::testing::Values("Bayport", "Ironvale"));
 
 // City files with one fault each fail with the file and the building named.
@@ -141,7 +175,7 @@ protected:
         const std::string path = TempPath("rubble-city-layout-test.json").string();
         std::ofstream(path) << R"({"name": "T", "camLim": {"xMin": -1, "xMax": 1, "zMin": -1, "zMax": 1}, "lockedAreas": [],
             "camStart": )" + camera + R"(,
-            "layout": {"terrain": {"size": 300}, "streets": [], "buildings": [)" + layoutBuildings + "]" + extra + "}}";
+            "layout": {"planeHeight": 45, "terrain": {"size": 300}, "streets": [], "buildings": [)" + layoutBuildings + "]" + extra + "}}";
         return path;
     }
     std::string Error(const std::string& path) {
@@ -170,6 +204,8 @@ TEST_F(CityLayoutTest, BadFilesNameTheFileAndTheBuilding) {
         {R"({"name": "R1", "kind": "reactor", "x": 0, "z": 0, "width": 10, "depth": 8, "storeys": 2, "pair": "R9"})",
          "building 'R1': its pair 'R9' is not a building"},
         {house + R"(, {"name": "A", "kind": "house", "x": 50, "z": 0, "width": 10, "depth": 8})", "building 'A': the name is used twice"},
+        {R"({"name": "Tall", "kind": "tower", "x": 0, "z": 0, "width": 10, "depth": 8, "storeys": 11})",
+         "building 'Tall': rises to 40, within 8 of the bomber's flight height"},
     };
     for (const Case& c : cases) {
         const std::string path = Write(c.buildings);

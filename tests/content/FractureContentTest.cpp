@@ -1,6 +1,6 @@
 // Pre-cut props in the two cities: every one arranged from a kept cut (cut once per kind and
 // size, copied for every copy of the prop), the kinds the cities show, and sidewalks that
-// keep off the carriageways and the buildings.
+// keep off the carriageways and the buildings; garden walls that keep off trees, props and guns.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +10,7 @@
 #include "content/buildings/CityDirectory.h"
 #include "content/city/CityBuilder.h"
 #include "content/city/CityLayout.h"
+#include "content/city/LowWalls.h"
 #include "content/city/Sidewalks.h"
 #include "content/fracture/PreCutProp.h"
 #include "content/fracture/PreCutSet.h"
@@ -61,6 +62,7 @@ TEST_P(FractureContentTest, EveryPreCutPropIsArrangedFromItsKeptCut) {
     EXPECT_GE(kinds["billboard"], 3);
     EXPECT_GE(kinds["glass"], 3);
     EXPECT_GE(kinds["facade"], 50);
+    EXPECT_GE(kinds["lowwall"], 10);
     EXPECT_GE(kinds["sidewalk"], 100);
     EXPECT_GE(kinds["kerb"], 100);
     EXPECT_GE(buildingsWithPanels.size(), 2u) << "facade panels on at least two kinds of building";
@@ -94,6 +96,25 @@ TEST_P(FractureContentTest, SidewalksLineEveryStreetAndKeepOffCarriagewaysAndBui
     for (const Sidewalks::Run& r : runs)
         for (const CityLayout::Building& b : city.buildings)
             EXPECT_FALSE(overlap(r.min, r.max, b.min(), b.max())) << b.name;
+}
+
+TEST_P(FractureContentTest, GardenWallsStandBetweenPavementAndHouseClearOfWhatElseStandsThere) {
+    const CityLayout city = Layout();
+    const std::vector<LowWalls::Wall> walls = LowWalls::Plan(city);
+    EXPECT_GE(walls.size(), 10u);
+    std::vector<glm::vec2> spots = city.trees;
+    spots.insert(spots.end(), city.airDefence.begin(), city.airDefence.end());
+    for (const CityLayout::Prop& p : city.props) spots.push_back(p.position);
+    const std::vector<Sidewalks::Run> runs = Sidewalks::Plan(city);
+    for (const LowWalls::Wall& w : walls) {
+        const glm::vec2 half = w.from.x == w.to.x ? glm::vec2(LowWalls::thickness * 0.5f, 0) : glm::vec2(0, LowWalls::thickness * 0.5f);
+        const glm::vec2 lo = glm::min(w.from, w.to) - half, hi = glm::max(w.from, w.to) + half;
+        for (const CityLayout::Building& b : city.buildings)
+            EXPECT_FALSE(glm::all(glm::lessThan(glm::max(lo, b.min()), glm::min(hi, b.max())))) << b.name;
+        for (const Sidewalks::Run& r : runs) EXPECT_FALSE(glm::all(glm::lessThan(glm::max(lo, r.min), glm::min(hi, r.max))));
+        for (glm::vec2 spot : spots)
+            EXPECT_FALSE(glm::all(glm::lessThan(glm::abs(spot - (lo + hi) * 0.5f), (hi - lo) * 0.5f + glm::vec2(1.0f))));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cities, FractureContentTest, ::testing::Values("Bayport", "Ironvale"));

@@ -49,28 +49,38 @@ TEST_F(BomberTest, BombsLandOnTheAimPoint) {
         WeaponData* weapon;
         int height;
         int bombs;
+        float ground;  // the aim point's height: a platform stands there when above 0
     };
-    const Case cases[] = {{&hub.bombSmall1x, 35, 1}, {&hub.bombMedium3x, 35, 3}, {&hub.bombLarge1x, 42, 1},
-                          {&hub.bombSmall3x, 42, 3}};
+    // The cities' flight heights, the default one, and aim points on a rise as high as the
+    // flight or higher (which must still be cleared and hit).
+    const Case cases[] = {{&hub.bombSmall1x, 35, 1, 0.0f},  {&hub.bombMedium3x, 64, 3, 0.0f},
+                          {&hub.bombLarge1x, 60, 1, 0.0f},  {&hub.bombSmall3x, 42, 3, 0.0f},
+                          {&hub.bombLarge1x, 35, 1, 35.0f}, {&hub.bombSmall1x, 35, 1, 50.0f}};
     // The target is where the camera looks, as when the player fires: the bomber's line
     // passes under the camera and over that point. Each case aims at fresh, uncratered ground.
     Transform* camera = frame.mainCamera->transform();
-    float shift = -90.0f;
+    float shift = -100.0f;
     for (const Case& c : cases) {
         frame.rig->SetPosition({shift, 0.0f, 0.0f});
-        shift += 60.0f;
+        shift += 40.0f;
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast(camera->position(), camera->forward(), hit, Physics::Infinity, 1 << 11));
+        if (c.ground > 0.0f) {
+            GameObject* rise = GameObject::Create("rise");
+            rise->SetLayer(11);
+            rise->transform()->SetPosition({hit.point.x, c.ground * 0.5f, hit.point.z});
+            rise->AddComponent<BoxCollider>()->SetSize({16.0f, c.ground, 16.0f});
+            hit.point.y = c.ground;
+        }
         const glm::vec3 target = hit.point;
         const std::vector<glm::vec3> blasts = Drop(*c.weapon, target, c.height);
-        ASSERT_EQ(static_cast<int>(blasts.size()), c.bombs) << c.height;
-        // The middle (or only) bomb lands on the target, a little short: the bomb bay hangs below
-        // the aircraft's centre and a bomb goes off when its tip touches the ground, so it falls
-        // about 3 units less than the release distance allows for. A triple's others land 20
-        // units either side.
+        ASSERT_EQ(static_cast<int>(blasts.size()), c.bombs) << c.height << " over " << c.ground;
+        EXPECT_GE(lastHeight, target.y + 10.0f) << "the flight clears the aim point";
+        // The middle (or only) bomb goes off on the target; a triple's others land 20 units
+        // either side.
         const glm::vec3 middle = blasts[blasts.size() / 2];
         const float miss = glm::length(glm::vec2(middle.x - target.x, middle.z - target.z));
-        EXPECT_LT(miss, 5.0f) << "height " << c.height << " missed by " << miss;
+        EXPECT_LT(miss, 2.0f) << "height " << c.height << " over " << c.ground << " missed by " << miss;
         if (c.bombs == 3) {
             EXPECT_NEAR(glm::length(glm::vec2(blasts[0].x - middle.x, blasts[0].z - middle.z)), 20.0f, 1.0f);
             EXPECT_NEAR(glm::length(glm::vec2(blasts[2].x - middle.x, blasts[2].z - middle.z)), 20.0f, 1.0f);

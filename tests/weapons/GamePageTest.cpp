@@ -2,7 +2,9 @@
 // press and release, and the weapon-shop button's count.
 #include <gtest/gtest.h>
 
+#include "content/scenes/ReticleOverlay.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -152,6 +154,26 @@ TEST_F(GamePageTest, FireAimsWhileHeldAndFiresOnlyOnAReleaseOverTheButton) {
     EXPECT_FALSE(WeaponCtrl::Ins->enabled());
     EXPECT_EQ(Weapon(W::BombLarge1x).amount, 2);
     EXPECT_EQ(page->btnWeaponPanel->label->text, "2") << "the shot's new count";
+}
+
+// The reticle lies on the ground; its copy is drawn over whatever stands in front of it, and
+// shows and hides with it.
+TEST_F(GamePageTest, TheReticleShowsThroughWhatStandsInFront) {
+    SpriteRenderer* reticle = WeaponCtrl::Ins->aimSPR.get();
+    auto* overlay = WeaponCtrl::Ins->aimTRS->gameObject()->GetComponentInChildren<ReticleOverlay>();
+    ASSERT_TRUE(reticle && overlay && overlay->overlay);
+    SpriteRenderer* copy = overlay->overlay.get();
+    ASSERT_NE(copy, reticle);
+    ASSERT_TRUE(copy->sharedMaterial);
+    EXPECT_FALSE(copy->sharedMaterial->shader()->zTest());
+    EXPECT_FALSE(copy->enabled());
+    const glm::vec2 fire = ControlCentre("btnFire");
+    Touch(1, PointerAction::Down, fire);
+    EXPECT_TRUE(copy->enabled());
+    EXPECT_EQ(copy->sprite, reticle->sprite);
+    EXPECT_LT(copy->color.a, 1.0f) << "faint: the reticle's own part on the ground stays the clear one";
+    Touch(1, PointerAction::Up, fire);
+    EXPECT_FALSE(copy->enabled());
 }
 
 TEST_F(GamePageTest, TheWeaponButtonReadsInfinityForTheSmallBomb) {

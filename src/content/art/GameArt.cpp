@@ -64,17 +64,21 @@ Image DrawAim(W weapon) {
                                     : weapon == W::BombMedium1x || weapon == W::BombMedium3x
                                         ? glm::vec4(1.0f, 0.55f, 0.12f, 1)
                                         : glm::vec4(1.0f, 0.22f, 0.15f, 1);
-            p.Ring(c, R - 6, 14, solid(dark));
-            p.Ring(c, R - 6, 8, solid(color));
-            Ticks(p, c, R - 14, R * 0.55f, 4, 10, solid(color), 45.0f);
+            // The small bombs' reticles are the smallest on the ground: their lines are drawn
+            // twice as bold, so that they read from the top of the zoom band.
+            const bool small = weapon == W::BombSmall1x || weapon == W::BombSmall3x;
+            const float line = small ? 16.0f : 8.0f;
+            p.Ring(c, R - 6, line + 6, solid(dark));
+            p.Ring(c, R - 6, line, solid(color));
+            Ticks(p, c, R - 14, R * 0.55f, 4, small ? 18 : 10, solid(color), 45.0f);
             if (triple) {
                 for (float dy : {-R * 0.42f, 0.0f, R * 0.42f}) {
                     p.Circle(c + glm::vec2(0, dy), R * 0.13f, solid(dark));
                     p.Circle(c + glm::vec2(0, dy), R * 0.09f, solid(color));
                 }
             } else {
-                p.Circle(c, R * 0.12f, solid(dark));
-                p.Circle(c, R * 0.08f, solid(color));
+                p.Circle(c, R * (small ? 0.16f : 0.12f), solid(dark));
+                p.Circle(c, R * (small ? 0.11f : 0.08f), solid(color));
             }
             break;
         }

@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "explosions/ExplosionBase.h"
+#include "frame/DebrisBudget.h"
 
 namespace {
 bool IsPavement(const PreCutProp& prop) { return prop.kind == "sidewalk" || prop.kind == "kerb"; }
@@ -34,6 +35,8 @@ void WriteFracture(nlohmann::json& state) {
     }
     state["props"] = {{"total", total}, {"intact", intact}, {"sliced", total - intact}, {"fragments", fragments}};
     state["sidewalks"] = {{"total", pavements}, {"intact", pavementsIntact}, {"segments", segments}};
+    const DebrisBudget* rubble = DebrisBudget::Ins.get();
+    state["rubble"] = {{"chunks", rubble ? rubble->pieces() : 0}, {"static", rubble ? rubble->staticPieces() : 0}};
 }
 
 // groundZero.standing: damage receivers still fixed in place (no free body, health left)

@@ -57,6 +57,9 @@ ScriptResult Select(const ScriptLine& line) {
     return ScriptResult::Next();
 }
 
+// Where the camera aimed at the latest `fire`: the ground there may be a crater by now.
+std::optional<glm::vec3> lastFiredAt;
+
 // Where the camera's forward ray meets the ground, as the weapon controller aims.
 bool AimPoint(Transform* camera, glm::vec3& point) {
     RaycastHit hit;
@@ -114,6 +117,7 @@ ScriptResult Fire(const ScriptLine& line) {
         return ScriptResult::Fail("fire: the panel '" + panel->gameObject()->name() + "' is open over the game page");
     if (const GameObject* cover = UiAutomation::CoveringObject(*button))
         return ScriptResult::Fail("fire: the fire button is covered by '" + cover->name() + "'");
+    if (glm::vec3 aim; AimPoint(MainCameraTransform(), aim)) lastFiredAt = aim;
     ScriptLine tap = line;
     tap.words = {"tap", "btnFire"};
     return ScriptCommands::Find("tap")->handler(tap);
@@ -238,12 +242,13 @@ void WriteCamera(nlohmann::json& state) {
 }
 
 // lastExplosion.{x,y,z}: where the latest explosion went off; miss: how far (over the ground)
-// from where the camera aims now; building: the building whose footprint holds it, if any.
+// from where the camera aimed at the latest `fire`; building: the building whose footprint
+// holds it, if any.
 void WriteLastExplosion(nlohmann::json& state) {
     if (ExplosionBase::setOffCount == 0) return;
     const glm::vec3 at = ExplosionBase::lastSetOffAt;
     nlohmann::json last = {{"x", at.x}, {"y", at.y}, {"z", at.z}};
-    if (glm::vec3 aim; AimPoint(MainCameraTransform(), aim)) last["miss"] = glm::length(glm::vec2(at.x - aim.x, at.z - aim.z));
+    if (lastFiredAt) last["miss"] = glm::length(glm::vec2(at.x - lastFiredAt->x, at.z - lastFiredAt->z));
     const CityDirectory::Entry* building = nullptr;
     if (CityDirectory* directory = CityDirectory::Ins.get()) building = directory->FindAt({at.x, at.z}, 1.0f);
     last["building"] = building ? building->name : std::string();

@@ -15,7 +15,9 @@
 #include "content/buildings/CityDirectory.h"
 #include "content/buildings/Props.h"
 #include "content/city/RoadTraffic.h"
+#include "content/city/LowWalls.h"
 #include "content/city/Sidewalks.h"
+#include "content/effects/RubbleSpawner.h"
 #include "engine/DataFile.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -28,6 +30,7 @@
 #include "frame/GameData.h"
 #include "frame/Layers.h"
 #include "traffic/WaterEndlessSquare.h"
+#include "weapons/WeaponCtrl.h"
 
 namespace {
 constexpr float kSidewalk = Sidewalks::width;  // metres of pavement beside each street
@@ -223,8 +226,11 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
         Box("Quay", nullptr, {0.0f, city.groundY + 0.3f - h * 0.5f, city.shoreZ + 0.6f}, {city.terrainSize, h, 1.2f},
             BuildingArt::Concrete(glm::vec4(0.62f, 0.6f, 0.56f, 1.0f)), true);
     }
+    built.frame.weapons->planeHeight = static_cast<int32_t>(city.planeHeight);
     StreetMarkings(city, built.frame.terrain);
     Sidewalks::Build(city);
+    LowWalls::Build(city);
+    RubbleSpawner::AddToScene();
 
     GameObject* directoryObject = GameObject::Create("CityDirectory");
     built.directory = directoryObject->AddComponent<CityDirectory>();

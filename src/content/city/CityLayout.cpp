@@ -69,7 +69,8 @@ CityLayout CityLayout::Read(const std::string& path) {
     city.camPitch = cam["pitch"].Float(20.0, 89.0);
 
     const DataNode layout = root["layout"];
-    layout.AllowOnly({"terrain", "sea", "streets", "buildings", "props", "reserved"});
+    layout.AllowOnly({"planeHeight", "terrain", "sea", "streets", "buildings", "props", "reserved"});
+    city.planeHeight = layout["planeHeight"].Float(10.0, 200.0);
     const DataNode terrain = layout["terrain"];
     terrain.AllowOnly({"size", "ground", "hills"});
     city.terrainSize = terrain["size"].Float(100.0, 2000.0);
@@ -133,6 +134,11 @@ CityLayout CityLayout::Read(const std::string& path) {
             fail("lies outside the terrain (which spans " + std::to_string(static_cast<int>(-half + kEdgeMargin)) + " to " +
                  std::to_string(static_cast<int>(half - kEdgeMargin)) + " on x and z)");
         if (city.hasSea && hi.y > city.shoreZ - 2.0f) fail("stands in the sea (the shore is at z " + std::to_string(city.shoreZ) + ")");
+        // The bomber flies straight on through whatever stands in its way.
+        if (const float top = city.groundY + BuildingHeight(out.plan); top + kFlightMargin > city.planeHeight)
+            fail("rises to " + std::to_string(static_cast<int>(std::ceil(top))) + ", within " +
+                 std::to_string(static_cast<int>(kFlightMargin)) + " of the bomber's flight height (planeHeight " +
+                 std::to_string(static_cast<int>(city.planeHeight)) + ")");
         for (const Building& other : city.buildings)
             if (Overlap(lo, hi, other.min(), other.max(), kApart)) fail("overlaps building '" + other.name + "'");
         byName[out.name] = city.buildings.size();
@@ -153,6 +159,9 @@ CityLayout CityLayout::Read(const std::string& path) {
             Prop prop{p["kind"].String(), {p["x"].Float(), p["z"].Float()}, Rotation(p)};
             const glm::vec3 size = PropSize(prop.kind);
             if (size.x == 0.0f) p["kind"].Fail("unknown prop kind '" + prop.kind + "'");
+            if (city.groundY + size.z + kFlightMargin > city.planeHeight)
+                p.Fail("prop '" + prop.kind + "' rises within " + std::to_string(static_cast<int>(kFlightMargin)) +
+                       " of the bomber's flight height");
             const glm::vec2 h = HalfExtent({size.x, size.y}, prop.rotation);
             if (std::abs(prop.position.x) + h.x > half - kEdgeMargin || std::abs(prop.position.y) + h.y > half - kEdgeMargin)
                 p.Fail("prop '" + prop.kind + "' lies outside the terrain");

@@ -50,6 +50,10 @@ struct CityLayout {
     float camHeight = 60.0f;
     float camPitch = 50.0f;
 
+    // The bomber's flight height (world y), clear of every structure by kFlightMargin.
+    float planeHeight = 35.0f;
+    static constexpr float kFlightMargin = 8.0f;
+
     float terrainSize = 600.0f;
     float groundY = 0.0f;        // the plain's height, metres
     std::vector<Hill> hills;

@@ -17,12 +17,11 @@
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "frame/Layers.h"
 #include "traffic/CarCtrl.h"
 #include "traffic/TrafficZones.h"
 
 namespace {
-constexpr int kLayerTrafficCtrl = 9;
-constexpr int kLayerTriggerCar = 16;
 constexpr float kEps = 0.01f;
 constexpr float kStopLine = 1.5f;       // metres from an entry zone's middle to the crossing's edge
 constexpr float kDeadEndTurn = 5.0f;    // metres before a street's end where cars turn back
@@ -186,15 +185,15 @@ RoadPlan PlanRoadTraffic(const std::vector<CityLayout::Street>& streets, float l
 
 void ApplyTrafficLayerMatrix() {
     for (int layer = 0; layer < 32; ++layer) {
-        if (layer != kLayerTriggerCar) Physics::IgnoreLayerCollision(kLayerTrafficCtrl, layer);
-        if (layer != kLayerTriggerCar && layer != kLayerTrafficCtrl) Physics::IgnoreLayerCollision(kLayerTriggerCar, layer);
+        if (layer != LayersInt::TriggerCar) Physics::IgnoreLayerCollision(LayersInt::trafficCtrl, layer);
+        if (layer != LayersInt::TriggerCar && layer != LayersInt::trafficCtrl) Physics::IgnoreLayerCollision(LayersInt::TriggerCar, layer);
     }
 }
 
 namespace {
 GameObject* Zone(const char* name, Transform* parent, glm::vec2 center, float groundY, float yaw, glm::vec3 size) {
     GameObject* o = GameObject::Create(name, parent);
-    o->SetLayer(kLayerTrafficCtrl);
+    o->SetLayer(LayersInt::trafficCtrl);
     o->transform()->SetPosition({center.x, groundY + 1.0f, center.y});
     o->transform()->SetRotation(Math::Euler(0.0f, yaw, 0.0f));
     auto* box = o->AddComponent<BoxCollider>();

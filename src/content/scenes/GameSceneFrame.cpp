@@ -4,6 +4,7 @@
 
 #include "content/art/GameArt.h"
 #include "content/effects/SmokeLayer.h"
+#include "content/scenes/ReticleOverlay.h"
 #include "content/scenes/SceneUi.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -23,8 +24,6 @@
 #include "weapons/WeaponCtrl.h"
 
 namespace {
-constexpr int kLayerUI = 5;
-constexpr int kLayerBombs = 15;
 
 TerrainDataPtr FlatTerrainData(const TerrainSpec& ground) {
     auto data = std::make_shared<TerrainData>(ground.heightResolution, glm::vec3(ground.size, ground.height, ground.size),
@@ -40,12 +39,12 @@ float GameSceneFrame::GroundHeight(float x, float z) const { return terrain ? te
 
 void ApplyGameLayerMatrix() {
     // Bombs leave the bomb bay without touching the bomber.
-    Physics::IgnoreLayerCollision(kLayerBombs, LayersInt::airCraft);
-    Physics::IgnoreLayerCollision(kLayerBombs, LayersInt::airTarget);
+    Physics::IgnoreLayerCollision(LayersInt::bombAirToGround, LayersInt::airCraft);
+    Physics::IgnoreLayerCollision(LayersInt::bombAirToGround, LayersInt::airTarget);
     // A gun's radar sphere wakes it only for what it can shoot: turbines and falling bombs.
     for (int layer = 0; layer < 32; ++layer)
-        if (layer != LayersInt::airTarget && layer != kLayerBombs) Physics::IgnoreLayerCollision(LayersInt::airDefence, layer);
-    Physics::IgnoreLayerCollision(kLayerUI, kLayerUI);
+        if (layer != LayersInt::airTarget && layer != LayersInt::bombAirToGround) Physics::IgnoreLayerCollision(LayersInt::airDefence, layer);
+    Physics::IgnoreLayerCollision(LayersInt::UI, LayersInt::UI);
 }
 
 GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& ground, glm::vec3 rigStart, float cameraHeight,
@@ -81,7 +80,7 @@ GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& ground, gl
     f.mainCamera->fieldOfView = 60.0f;
     f.mainCamera->nearClipPlane = 0.5f;
     f.mainCamera->farClipPlane = 1500.0f;
-    f.mainCamera->cullingMask = ~(1 << kLayerUI);
+    f.mainCamera->cullingMask = ~(1 << LayersInt::UI);
     const float back = cameraHeight / std::tan(glm::radians(cameraPitch));
     cameraObject->transform()->SetLocalPosition({0.0f, cameraHeight, -back});
     cameraObject->transform()->SetLocalRotation(Math::Euler(cameraPitch, 0.0f, 0.0f));
@@ -90,7 +89,7 @@ GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& ground, gl
     f.uiCamera = uiCameraObject->AddComponent<Camera>();
     f.uiCamera->depth = 1.0f;
     f.uiCamera->clearFlags = CameraClearFlags::Depth;
-    f.uiCamera->cullingMask = 1 << kLayerUI;
+    f.uiCamera->cullingMask = 1 << LayersInt::UI;
     f.uiCamera->transform()->SetPosition({0.0f, -1000.0f, 0.0f});  // out of the city's way
 
     // The terrain: its base lies depthBelow under y = 0 so that craters have room to sink.
@@ -147,6 +146,16 @@ GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& ground, gl
     aimObject->transform()->SetRotation(Math::Euler(90.0f, 0.0f, 0.0f));
     auto* aimRenderer = aimObject->AddComponent<SpriteRenderer>();
     aimRenderer->SetEnabled(false);
+    // Its see-through copy, so that a building in front hides nothing of where the shot lands.
+    GameObject* overlayObject = GameObject::Create("AimOverlay", aimObject->transform());
+    auto* overlayRenderer = overlayObject->AddComponent<SpriteRenderer>();
+    overlayRenderer->SetEnabled(false);
+    overlayRenderer->color = glm::vec4(1.0f, 1.0f, 1.0f, 0.45f);
+    static const MaterialPtr overlayMaterial = Material::Create("Sprites/Overlay");
+    overlayRenderer->sharedMaterial = overlayMaterial;
+    auto* overlay = overlayObject->AddComponent<ReticleOverlay>();
+    overlay->reticle = aimRenderer;
+    overlay->overlay = overlayRenderer;
     f.weapons = weaponObject->AddComponent<WeaponCtrl>();
     f.weapons->weaponDataHub = &data.weaponDataHub;
     f.weapons->aimSPR = aimRenderer;

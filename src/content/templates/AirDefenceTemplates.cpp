@@ -21,7 +21,6 @@
 #include "traffic/MissleCtrl.h"
 
 namespace {
-constexpr int kLayerBombs = 15;
 constexpr float kLauncherSide = 2.2f;   // launcher tubes either side of the bridge, units
 constexpr float kTubeLength = 6.0f;
 constexpr float kMissileRadius = 0.45f;

@@ -28,7 +28,6 @@
 #include "weapons/ProjectileCtrl.h"
 
 namespace {
-constexpr int kLayerBombs = 15;
 // The bomber's sections are light: a section loses the length of each contact's impulse from
 // its 100 health, so a crash leaves burning wreckage rather than dust. Masses in kg, joint
 // break forces in N: the joints take the roll of a burst engine and give way in a crash.
@@ -64,7 +63,7 @@ MeshPtr BombMesh(float radius, float length) {
 void RegisterBomb(const char* name, const char* warhead, float radius, float length, float mass) {
     Templates::Register(name, [=](GameObject& root) {
         static const MaterialPtr paint = Metal({0.25f, 0.3f, 0.22f, 1.0f}, 0.4f);
-        root.SetLayer(kLayerBombs);
+        root.SetLayer(LayersInt::bombAirToGround);
         root.AddComponent<MeshFilter>(BombMesh(radius, length));
         root.AddComponent<MeshRenderer>(paint);
         auto* body = root.AddComponent<Rigidbody>();
@@ -177,7 +176,7 @@ void RegisterBomber() {
         bay->transform()->SetLocalPosition({0.0f, -2.2f, 0.0f});
 
         auto* fly = root.AddComponent<FlyCtrl>();
-        fly->velocity = 40.0f;
+        fly->velocity = 30.0f;
         fly->rgdAll.clear();
         for (const Ref<Plane1::DamageBaseSection>& section : damage->allSections) fly->rgdAll.push_back(section->rgd);
         fly->ejectPoint3D = bay->transform();

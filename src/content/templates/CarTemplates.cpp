@@ -12,11 +12,11 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "frame/GameData.h"
+#include "frame/Layers.h"
 #include "traffic/CarCtrl.h"
 #include "traffic/CarTrigger.h"
 
 namespace {
-constexpr int kLayerTriggerCar = 16;
 constexpr glm::vec3 kBody{1.8f, 1.45f, 4.2f};  // width, height, length, metres
 constexpr float kLookAhead = 2.5f;              // metres of road the front trigger watches
 
@@ -75,7 +75,7 @@ void BuildCar(GameObject& root) {
     // The front trigger covers the car and the road just ahead of it, so that two cars in a
     // lane meet trigger to trigger before they meet body to body.
     GameObject* front = GameObject::Create("FrontTrigger", root.transform());
-    front->SetLayer(kLayerTriggerCar);
+    front->SetLayer(LayersInt::TriggerCar);
     auto* sensor = front->AddComponent<BoxCollider>();
     sensor->SetIsTrigger(true);
     sensor->SetSize({1.6f, 1.0f, kBody.z + kLookAhead});

@@ -14,12 +14,12 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "frame/GameData.h"
+#include "frame/Layers.h"
 #include "weapons/BombRain.h"
 #include "weapons/MeteorShowerCtrl.h"
 #include "weapons/ProjectileCtrl.h"
 
 namespace {
-constexpr int kLayerBombs = 15;        // the falling bombs' layer: meteors meet what bombs meet
 constexpr float kMeteorRadius = 1.8f;  // world units
 
 // Bumps over the unit sphere, about -1..1, the same for the same direction (the sphere's seam
@@ -120,7 +120,7 @@ void RegisterMeteor() {
             m->SetColor("_EmissionColor", {0.35f, 0.12f, 0.03f, 1.0f});
             return m;
         }();
-        root.SetLayer(kLayerBombs);
+        root.SetLayer(LayersInt::bombAirToGround);  // the falling bombs' layer: meteors meet what bombs meet
         root.AddComponent<MeshFilter>(rock);
         root.AddComponent<MeshRenderer>(hot);
         auto* body = root.AddComponent<Rigidbody>();
