@@ -34,6 +34,7 @@
 #include "engine/render/UiPass.h"
 #include "engine/ui/UiAutomation.h"
 #include "content/Content.h"
+#include "content/city/CityLayouts.h"
 #include "frame/GameData.h"
 #include "frame/Settings.h"
 
@@ -132,12 +133,20 @@ void RegisterRenderAutomation(bool shotsOnly) {
 
 int RunApp(const Options& options) {
     Random::InitState(options.seed);
-    // Content data first: a bad file stops the game before anything (the saves above all) is touched.
-    std::string dataError;
-    if (!GameData::Load(options.contentDir.empty() ? RUBBLE_DATA_DIR : options.contentDir, dataError)) {
-        std::fprintf(stderr, "rubble: the content data cannot be loaded:\n  %s\n", dataError.c_str());
+    // Content data first, all of it (cities and shaders too): a bad file stops the game with
+    // one message before anything, the saves above all, is touched.
+    const std::string contentDir = options.contentDir.empty() ? std::string(RUBBLE_DATA_DIR) : options.contentDir;
+    auto badContent = [](const std::string& error) {
+        Debug::LogError("The content data cannot be loaded: " + error);
+        Display::ShowError("Rubble", "The game's content data cannot be loaded:\n" + error);
+        Display::Close();
         return 1;
-    }
+    };
+    std::string dataError;
+    Shader::SetSourceFolder(contentDir + "/shaders");
+    if (!GameData::Load(contentDir, dataError) || !CityLayouts::LoadAll(GameData::Ins().cityDataHub, dataError) ||
+        !Shader::CheckAll(dataError))
+        return badContent(dataError);
     const DisplayMode mode = options.noRender  ? DisplayMode::NoRender
                              : options.headless ? DisplayMode::Headless
                                                 : DisplayMode::Window;
@@ -147,6 +156,8 @@ int RunApp(const Options& options) {
         return 1;
     }
     QualitySettings::SetDeviceClass(options.device.value_or(QualitySettings::DetectDeviceClass()));
+    // With a GL context the shaders are compiled too.
+    if (Display::renders() && !Shader::CheckAll(dataError)) return badContent(dataError);
     if (!Preferences::Open(options.dataDir)) {
         const std::string message = "The game is already running with the save folder " +
                                     Preferences::FolderFor(options.dataDir) + ". Close the other copy first.";
@@ -155,7 +166,6 @@ int RunApp(const Options& options) {
         Display::Close();
         return 1;
     }
-    Shader::SetSourceFolder((options.contentDir.empty() ? std::string(RUBBLE_DATA_DIR) : options.contentDir) + "/shaders");
     Audio::Open(options.mute, mode != DisplayMode::Window);
     SoundBank::Register();
     AudioClip::PrepareAll();

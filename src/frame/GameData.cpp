@@ -8,6 +8,8 @@
 #include "engine/DataFile.h"
 
 namespace {
+constexpr double kMaxCoordinate = 10000.0;  // metres from the world's centre
+
 void ReadExplosions(const DataNode& node, std::map<std::string, ExplosionSettings>& explosions) {
     explosions.clear();
     for (const std::string& name : node.Keys()) {
@@ -59,16 +61,18 @@ CityData::Area ReadArea(const DataNode& node, bool withLock) {
     }
     CityData::Area area;
     area.isLocked = withLock && node["isLocked"].Bool();
-    area.xMin = node["xMin"].Float();
-    area.xMax = node["xMax"].Float();
-    area.zMin = node["zMin"].Float();
-    area.zMax = node["zMax"].Float();
+    // Metres on the ground; the city file checks them against its terrain as well.
+    area.xMin = node["xMin"].Float(-kMaxCoordinate, kMaxCoordinate);
+    area.xMax = node["xMax"].Float(-kMaxCoordinate, kMaxCoordinate);
+    area.zMin = node["zMin"].Float(-kMaxCoordinate, kMaxCoordinate);
+    area.zMax = node["zMax"].Float(-kMaxCoordinate, kMaxCoordinate);
     if (!(area.xMin < area.xMax)) node["xMax"].Fail("must be greater than xMin");
     if (!(area.zMin < area.zMax)) node["zMax"].Fail("must be greater than zMin");
     return area;
 }
 
 void ReadCity(const std::string& path, CityData& city) {
+    city.file = path;
     DataFile file(path);
     const DataNode root = file.root();
     // "layout" and "camStart" belong to the city builder, which reads this file itself.
@@ -76,7 +80,7 @@ void ReadCity(const std::string& path, CityData& city) {
     city.name = root["name"].String();
     city.camLim = ReadArea(root["camLim"], false);
     city.lockedAreas.clear();
-    for (const DataNode& area : root["lockedAreas"].Array()) city.lockedAreas.push_back(ReadArea(area, true));
+    for (const DataNode& area : root["lockedAreas"].Array(100)) city.lockedAreas.push_back(ReadArea(area, true));
 }
 
 void ReadCities(const std::string& dataDir, CityDataHub& hub) {
@@ -85,8 +89,8 @@ void ReadCities(const std::string& dataDir, CityDataHub& hub) {
     DataFile file(path);
     const DataNode root = file.root();
     root.AllowOnly({"city_0", "city_1"});
-    ReadCity((fs::path(dataDir) / root["city_0"].String()).string(), hub.city_0);
-    ReadCity((fs::path(dataDir) / root["city_1"].String()).string(), hub.city_1);
+    ReadCity(root["city_0"].PathIn(dataDir), hub.city_0);
+    ReadCity(root["city_1"].PathIn(dataDir), hub.city_1);
     if (hub.city_0.name == hub.city_1.name) root["city_1"].Fail("both cities are named '" + hub.city_0.name + "'");
 }
 // An application id as stores take it: two or more dot-separated names, each a letter

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "buildings/BuildCtrl.h"
 #include "buildings/ReactorSlicedCtrl.h"
 #include "content/buildings/BuildingArt.h"
 #include "content/buildings/CityDirectory.h"
 #include "content/buildings/Props.h"
+#include "content/city/CityLayouts.h"
 #include "content/city/RoadTraffic.h"
 #include "content/city/LowWalls.h"
 #include "content/city/Sidewalks.h"
@@ -185,17 +185,6 @@ bool TreeRoom(const CityLayout& city, glm::vec2 p) {
 glm::quat Yaw(int degrees) { return glm::angleAxis(glm::radians(static_cast<float>(degrees)), glm::vec3(0, 1, 0)); }
 }  // namespace
 
-std::string CityFile(const std::string& dataDir, const std::string& sceneName) {
-    namespace fs = std::filesystem;
-    DataFile file((fs::path(dataDir) / "cities.json").string());
-    const DataNode root = file.root();
-    for (const char* key : {"city_0", "city_1"}) {
-        const std::string path = (fs::path(dataDir) / root[key].String()).string();
-        if (DataFile(path).root()["name"].String() == sceneName) return path;
-    }
-    root.Fail("no city is named '" + sceneName + "'");
-}
-
 BuiltCity BuildCity(CityData& data, const CityLayout& city) {
     TerrainSpec ground;
     // The samples keep the spacing they have on the standard 600-unit terrain (about 2.3 units
@@ -294,8 +283,7 @@ void RegisterCityScenes() {
             CityData* cityData = data.cityDataHub.FindByName(name);
             if (!cityData) return;
             try {
-                const CityLayout layout = CityLayout::Read(CityFile(data.dataDir, name));
-                BuildCity(*cityData, layout);
+                BuildCity(*cityData, CityLayouts::Of(*cityData));
             } catch (const DataError& e) {
                 Debug::LogError(e.what());
                 BuildGameSceneFrame(*cityData, TerrainSpec{}, {0.0f, 0.0f, 0.0f}, 100.0f);
