@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
+#include "common/BrickCollapse.h"
+#include "common/Results.h"
 #include "engine/Random.h"
 
 namespace {
@@ -187,28 +191,128 @@ double Number(const json& state, const char* group, const char* key) {
     return state.contains(group) && state[group].contains(key) ? state[group][key].get<double>() : 0.0;
 }
 
-void PrintHeader() {
-    std::printf("%-10s %-9s %8s %8s %8s %8s %7s %7s %9s %6s %7s\n", "scenario", "scene", "frame50", "frame99", "phys50",
-                "phys99", "awake", "bodies", "particles", "draws", "peakMB");
-}
+// One scenario on one city, run `repeat` times: the quietest run (the lowest physics p99)
+// stands for it, the others give the spread.
+struct Result {
+    std::vector<Run> runs;
+    const Run* quietest = nullptr;
+    double phys99Min = 0.0, phys99Max = 0.0;
+
+    static double Phys99(const Run& run) { return run.dumps.empty() ? 1e9 : Number(run.dumps.back(), "perf", "physicsP99"); }
+
+    void Choose() {
+        quietest = nullptr;
+        phys99Min = 1e9;
+        phys99Max = 0.0;
+        for (const Run& run : runs) {
+            if (run.dumps.empty()) continue;
+            const double p = Phys99(run);
+            if (!quietest || p < Phys99(*quietest)) quietest = &run;
+            phys99Min = std::min(phys99Min, p);
+            phys99Max = std::max(phys99Max, p);
+        }
+    }
+};
+
+// The reference every physics figure is compared with: raw Bullet stepping 2,000 collapsing
+// bricks, measured in this process between the scenarios so that it sees the machine as they
+// do; the fastest measurement stands for it.
+constexpr int kReferenceBricks = 2000;
+struct Reference {
+    std::vector<double> samples;
+    void Measure() { samples.push_back(BrickCollapse::RawBulletStepMs(kReferenceBricks)); }
+    double ms() const { return samples.empty() ? 0.0 : *std::min_element(samples.begin(), samples.end()); }
+    double slowest() const { return samples.empty() ? 0.0 : *std::max_element(samples.begin(), samples.end()); }
+};
+
+struct Row {
+    std::string scenario, scene;
+    bool failed = true;
+    int runs = 0;
+    double frame50 = 0, frame99 = 0, phys50 = 0, phys99 = 0, phys99Min = 0, phys99Max = 0, ratio = 0;
+    int awake = 0, bodies = 0, particles = 0, draws = -1, destroyed = 0, standing = 0;
+    double peakMB = 0;
+};
 
 // Percentiles and peaks are since the run's start (the last dump holds them all); bodies are
 // the most seen in any dump.
-void PrintRun(const Run& run, bool render) {
-    if (run.dumps.empty()) {
-        std::printf("%-10s %-9s (no figures: the run failed with %d)\n", run.scenario.c_str(), run.scene.c_str(), run.exitCode);
+Row Figures(const std::string& scenario, const std::string& scene, const Result& result, const Reference& reference,
+            bool render) {
+    Row row{scenario, scene};
+    row.runs = static_cast<int>(result.runs.size());
+    const Run* run = result.quietest;
+    if (!run) return row;
+    const json& last = run->dumps.back();
+    row.failed = run->exitCode != 0;
+    row.frame50 = Number(last, "perf", "frameP50");
+    row.frame99 = Number(last, "perf", "frameP99");
+    row.phys50 = Number(last, "perf", "physicsP50");
+    row.phys99 = Number(last, "perf", "physicsP99");
+    row.phys99Min = result.phys99Min;
+    row.phys99Max = result.phys99Max;
+    row.ratio = reference.ms() > 0.0 ? row.phys99 / reference.ms() : 0.0;
+    row.awake = static_cast<int>(Number(last, "perf", "awakePeak"));
+    for (const json& d : run->dumps) row.bodies = std::max(row.bodies, d["physics"]["bodies"].get<int>());
+    row.particles = static_cast<int>(Number(last, "perf", "particlesPeak"));
+    if (render) row.draws = static_cast<int>(Number(last, "perf", "drawCallsPeak"));
+    row.destroyed = static_cast<int>(Number(last, "buildings", "destroyed"));
+    row.standing = static_cast<int>(Number(last, "buildings", "standing"));
+    row.peakMB = run->peakMB;
+    return row;
+}
+
+void PrintHeader() {
+    std::printf("%-10s %-9s %8s %8s %8s %8s %6s %13s %6s %7s %9s %6s %7s %9s\n", "scenario", "scene", "frame50", "frame99",
+                "phys50", "phys99", "xref", "phys99 spread", "awake", "bodies", "particles", "draws", "peakMB", "destroyed");
+}
+
+void PrintRow(const Row& row) {
+    if (row.runs == 0 || (row.failed && row.bodies == 0)) {
+        std::printf("%-10s %-9s (no figures: the run failed)\n", row.scenario.c_str(), row.scene.c_str());
         return;
     }
-    const json& last = run.dumps.back();
-    int bodies = 0;
-    for (const json& d : run.dumps) bodies = std::max(bodies, d["physics"]["bodies"].get<int>());
     char draws[16] = "-";
-    if (render) std::snprintf(draws, sizeof draws, "%d", static_cast<int>(Number(last, "perf", "drawCallsPeak")));
-    std::printf("%-10s %-9s %8.3f %8.3f %8.3f %8.3f %7d %7d %9d %6s %7.1f%s\n", run.scenario.c_str(), run.scene.c_str(),
-                Number(last, "perf", "frameP50"), Number(last, "perf", "frameP99"), Number(last, "perf", "physicsP50"),
-                Number(last, "perf", "physicsP99"), static_cast<int>(Number(last, "perf", "awakePeak")), bodies,
-                static_cast<int>(Number(last, "perf", "particlesPeak")), draws, run.peakMB,
-                run.exitCode == 0 ? "" : "  (the run failed)");
+    if (row.draws >= 0) std::snprintf(draws, sizeof draws, "%d", row.draws);
+    char spread[32] = "-";
+    if (row.runs > 1) std::snprintf(spread, sizeof spread, "%.2f-%.2f", row.phys99Min, row.phys99Max);
+    std::printf("%-10s %-9s %8.3f %8.3f %8.3f %8.3f %6.2f %13s %6d %7d %9d %6s %7.1f %9d%s\n", row.scenario.c_str(),
+                row.scene.c_str(), row.frame50, row.frame99, row.phys50, row.phys99, row.ratio, spread, row.awake, row.bodies,
+                row.particles, draws, row.peakMB, row.destroyed, row.failed ? "  (the run failed)" : "");
+}
+
+BenchResults::Table ResultsTable(const std::vector<Row>& rows, const Reference& reference) {
+    using BenchResults::Number;
+    BenchResults::Table table;
+    table.columns = {"scenario", "city", "measured_at", "runs", "frame_p50_ms", "frame_p99_ms", "physics_p50_ms",
+                     "physics_p99_ms", "physics_p99_min_ms", "physics_p99_max_ms", "reference_ms", "physics_p99_ratio",
+                     "awake_peak", "bodies_peak", "particles_peak", "draw_calls_peak", "peak_mb", "buildings_destroyed",
+                     "buildings_standing"};
+    table.keyColumns = 2;
+    std::time_t now = std::time(nullptr);
+    char at[16];
+    std::strftime(at, sizeof at, "%H:%M", std::localtime(&now));
+    for (const Row& r : rows) {
+        if (r.runs == 0 || (r.failed && r.bodies == 0)) continue;
+        table.rows.push_back({r.scenario, r.scene, at, std::to_string(r.runs), Number(r.frame50), Number(r.frame99),
+                              Number(r.phys50), Number(r.phys99), Number(r.phys99Min), Number(r.phys99Max),
+                              Number(reference.ms()), Number(r.ratio), std::to_string(r.awake), std::to_string(r.bodies),
+                              std::to_string(r.particles), r.draws >= 0 ? std::to_string(r.draws) : "",
+                              Number(r.peakMB, 1), std::to_string(r.destroyed), std::to_string(r.standing)});
+    }
+    return table;
+}
+
+// The slowest physics steps of a run with what each had to do (see StepRecord).
+void PrintSpikes(const std::string& scenario, const Run& run) {
+    std::printf("\n%s on %s: the slowest steps (s = seconds since the scenario began)\n", scenario.c_str(), run.scene.c_str());
+    std::printf("  %6s %7s %8s %6s %6s %6s %8s %9s %9s %7s\n", "step", "s", "ms", "awake", "woken", "freed", "removed",
+                "newPairs", "manifolds", "joints");
+    const json& last = run.dumps.back();
+    if (!last.contains("perf") || !last["perf"].contains("spikes")) return;
+    for (const json& s : last["perf"]["spikes"])
+        std::printf("  %6d %7.2f %8.3f %6d %6d %6d %8d %9d %9d %7d\n", s["step"].get<int>(), s["step"].get<int>() * 0.02,
+                    s["ms"].get<double>(), s["awake"].get<int>(), s["woken"].get<int>(), s["freed"].get<int>(),
+                    s["removed"].get<int>(), s["newPairs"].get<int>(), s["manifolds"].get<int>(), s["jointsBroken"].get<int>());
 }
 
 // Memory at minutes 1, 5 and 10, the objects alive then, errors logged, and how the game
@@ -239,11 +343,16 @@ void PrintSoak(const Run& run) {
 int main(int argc, char** argv) {
     std::vector<std::string> scenarios;
     std::vector<const char*> cities;
-    bool render = false;
+    bool render = false, spikes = false;
+    int repeat = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--render") {
             render = true;
+        } else if (arg == "--spikes") {
+            spikes = true;
+        } else if (arg == "--repeat" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+            repeat = std::atoi(argv[++i]);
         } else if (arg == "--city" && i + 1 < argc) {
             cities.push_back(argv[++i]);
         } else if (arg == "all") {
@@ -256,26 +365,52 @@ int main(int argc, char** argv) {
         }
     }
     if (scenarios.empty()) {
-        std::fprintf(stderr, "usage: scenario_bench standing|triple|tsar|tsar-dense|antimatter|soak|all ... [--city NAME] [--render]\n");
+        std::fprintf(stderr,
+                     "usage: scenario_bench standing|triple|tsar|tsar-dense|antimatter|soak|all ... [--city NAME] [--render] "
+                     "[--repeat N] [--spikes]\n");
         return 2;
     }
     if (cities.empty()) cities.assign(std::begin(kCities), std::end(kCities));
 
-    std::vector<Run> runs;
-    for (const std::string& scenario : scenarios)
-        for (const char* city : cities) runs.push_back(RunScenario(scenario, city, render));
+    // Runs take turns (each scenario and city once, then again), with the reference measured
+    // before each, so that a busy minute on the machine spreads over all of them.
+    Reference reference;
+    std::vector<Result> results(scenarios.size() * cities.size());
+    for (int r = 0; r < repeat; ++r)
+        for (size_t s = 0; s < scenarios.size(); ++s)
+            for (size_t c = 0; c < cities.size(); ++c) {
+                reference.Measure();
+                results[s * cities.size() + c].runs.push_back(RunScenario(scenarios[s], cities[c], render));
+            }
+    reference.Measure();
     fs::remove_all(WorkDir());
 
+    std::printf("reference: raw Bullet stepping %d collapsing bricks, %.3f ms a step (fastest of %zu, slowest %.3f)\n",
+                kReferenceBricks, reference.ms(), reference.samples.size(), reference.slowest());
+    std::printf("xref: physics p99 over the reference; figures of the quietest of %d run(s)\n\n", repeat);
     PrintHeader();
     bool failed = false;
-    for (const Run& run : runs) {
-        PrintRun(run, render);
-        failed |= run.exitCode != 0;
-    }
+    std::vector<Row> rows;
+    for (size_t s = 0; s < scenarios.size(); ++s)
+        for (size_t c = 0; c < cities.size(); ++c) {
+            Result& result = results[s * cities.size() + c];
+            result.Choose();
+            rows.push_back(Figures(scenarios[s], cities[c], result, reference, render));
+            PrintRow(rows.back());
+            for (const Run& run : result.runs) failed |= run.exitCode != 0;
+        }
     if (std::find(scenarios.begin(), scenarios.end(), "soak") != scenarios.end()) {
         std::printf("\nsoak memory in MB (resident, allocator in use) and objects alive:\n");
-        for (const Run& run : runs)
-            if (run.scenario == "soak") PrintSoak(run);
+        for (size_t s = 0; s < scenarios.size(); ++s)
+            for (size_t c = 0; c < cities.size(); ++c)
+                if (scenarios[s] == "soak" && results[s * cities.size() + c].quietest)
+                    PrintSoak(*results[s * cities.size() + c].quietest);
     }
+    if (spikes)
+        for (size_t s = 0; s < scenarios.size(); ++s)
+            for (size_t c = 0; c < cities.size(); ++c)
+                if (const Run* run = results[s * cities.size() + c].quietest) PrintSpikes(scenarios[s], *run);
+    std::printf("\n");
+    if (!BenchResults::Save("scenario_bench", ResultsTable(rows, reference))) failed = true;
     return failed ? 1 : 0;
 }

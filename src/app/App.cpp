@@ -12,6 +12,7 @@
 #include "app/ScriptRunner.h"
 #include "content/sounds/SoundBank.h"
 #include "engine/Automation.h"
+#include "engine/CpuTime.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Preferences.h"
@@ -40,8 +41,6 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double HeapMegabytes() {
     // What the program holds from the allocator (small blocks and mapped large ones), which,
@@ -82,6 +81,11 @@ void RegisterStateKeys(FrameStats& stats) {
         const PhysicsStats physics = world.physics().stats();
         state["perf"]["physicsP50"] = physics.stepP50Ms;
         state["perf"]["physicsP99"] = physics.stepP99Ms;
+        nlohmann::json& spikes = state["perf"]["spikes"] = nlohmann::json::array();
+        for (const StepRecord& r : physics.worstSteps)
+            spikes.push_back({{"step", r.step}, {"ms", r.ms}, {"awake", r.awake}, {"woken", r.woken}, {"freed", r.freed},
+                              {"removed", r.removed}, {"newPairs", r.newPairs}, {"manifolds", r.manifolds},
+                              {"jointsBroken", r.jointsBroken}});
         state["physics"] = {{"bodies", physics.bodies},
                             {"awake", physics.awake},
                             {"kinematic", physics.kinematic},
@@ -229,21 +233,24 @@ int RunApp(const Options& options) {
                 options.fixedDt > 0.0 ? options.fixedDt : std::chrono::duration<double>(now - last).count();
             last = now;
 
+            // The figures count this thread's processor time: what the frame cost, whatever
+            // else the machine was doing.
             const auto frameBegin = Clock::now();
+            const double frameBeginMs = CpuTime::ThreadMs();
             world.Frame(delta);
-            const auto renderBegin = Clock::now();
+            const double renderBeginMs = CpuTime::ThreadMs();
             if (Display::renders() && !shotsOnly) Renderer::RenderFrame();
-            const auto renderEnd = Clock::now();
+            const double renderEndMs = CpuTime::ThreadMs();
             world.EndFrame();
             Display::Present();
-            const auto frameEnd = Clock::now();
+            const double frameEndMs = CpuTime::ThreadMs();
 
             if (world.sceneName() != sceneSeen) {
                 sceneSeen = world.sceneName();
                 stats.Restart();
             }
-            stats.Add({Milliseconds(frameEnd - frameBegin), world.physicsMsLastFrame(),
-                       Milliseconds(renderEnd - renderBegin), Time::unscaledTime(), world.physics().awakeBodies(),
+            stats.Add({frameEndMs - frameBeginMs, world.physicsMsLastFrame(), renderEndMs - renderBeginMs,
+                       Time::unscaledTime(), world.physics().awakeBodies(),
                        ParticleSystem::liveParticleCount(),
                        Display::renders() ? Renderer::lastFrameStats().drawCalls : 0});
 
