@@ -184,9 +184,10 @@ void BuildMushroom(GameObject& root, NuclearFxCtrl& fx, float wide) {
 }
 
 // effectScale: the whole effect (the cap ends 44 × effectScale up); wide: the cap's width on top.
-void RegisterNuclear(const char* templateName, const char* settingsName, float effectScale, float wide) {
+void RegisterNuclear(const char* templateName, Enums::Weapon weapon, float effectScale, float wide) {
     Templates::Register(templateName, [=](GameObject& root) {
-        const ExplosionSettings& s = GameData::Ins().explosions.at(settingsName);
+        GameData& data = GameData::Ins();
+        const ExplosionSettings& s = data.explosions.at(data.weaponDataHub.Get(weapon).explosion);
         auto* blast = root.AddComponent<ExplosionNuclearCtrl>();
         blast->Configure(s.radius, s.startForce, s.sphereLifeTime);
         blast->craterSize = s.craterSize;
@@ -226,6 +227,6 @@ void RegisterNuclear(const char* templateName, const char* settingsName, float e
 void RegisterNuclearTemplates() {
     // Caps that end about 37 and 42 units up, within the camera's view at the top of its zoom
     // band when it looks at the blast, so that stem and cap both show; the Tsar's is wider.
-    RegisterNuclear("BombNuclear", "nuclear", 0.85f, 1.0f);
-    RegisterNuclear("BombTsar", "tsar", 0.95f, 1.6f);
+    RegisterNuclear("BombNuclear", Enums::Weapon::BombNuclear, 0.85f, 1.0f);
+    RegisterNuclear("BombTsar", Enums::Weapon::BombTsar, 0.95f, 1.6f);
 }
