@@ -117,9 +117,9 @@ TEST_F(AppRun, AScriptMustBeAPlainFile) {
 }
 
 TEST_F(AppRun, FireBehindAPanelStopsTheScript) {
-    options.scene = "TestRange";
+    options.scene = "Bayport";
     LogCapture log;
-    EXPECT_EQ(RunScript("wait 1.2\ntap btnWeaponPanel\nfire\n"), 2);
+    EXPECT_EQ(RunScript("wait 0.5\ntap btnWeaponPanel\nfire\n"), 2);
     EXPECT_TRUE(log.HasError("script.txt:3: fire: the panel 'PanelWeapon' is open over the game page"));
 }
 
@@ -129,7 +129,7 @@ TEST_F(AppRun, AReadOnlySaveFolderIsPlayedFromAndToldOnce) {
     Preferences::Close();
     ReadOnlyFolder readOnly(options.dataDir);
     if (!readOnly.holds()) GTEST_SKIP() << "this file system ignores permissions";
-    options.scene = "TestRange";
+    options.scene = "Bayport";
     LogCapture log;
     EXPECT_EQ(RunScript("wait 1.2\n"
                         "expect panels.0 == PanelMessageBox\n"
