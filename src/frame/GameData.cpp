@@ -25,7 +25,8 @@ void ReadExplosions(const DataNode& node, std::map<std::string, ExplosionSetting
         if (settings.carterAlphaSize < settings.craterSize) e["carterAlphaSize"].Fail("must be at least craterSize");
         explosions[name] = settings;
     }
-    for (const char* required : {"small", "medium", "large", "nuclear", "tsar"})
+    // The blasts of air-defence missiles, gas tanks and reactors.
+    for (const char* required : {"small", "medium", "large"})
         if (!explosions.count(required)) node[required].Fail("missing");
 }
 
@@ -39,7 +40,8 @@ void ReadWeapons(const std::string& path, WeaponDataHub& hub, std::map<std::stri
         if (!Enums::ParseWeapon(key)) weapons[key].Fail("unknown weapon (the weapons are BombSmall1x ... MeteorRain)");
     for (Enums::Weapon type : Enums::AllWeapons()) {
         const DataNode w = weapons[std::string(Enums::Name(type))];
-        w.AllowOnly({"name", "isPlaneDelivery", "isTriple", "price", "starsToUnlock", "tryItReward", "aimSize", "asset"});
+        w.AllowOnly({"name", "isPlaneDelivery", "isTriple", "price", "starsToUnlock", "tryItReward", "aimSize", "explosion",
+                     "asset"});
         WeaponData& data = hub.Get(type);
         data.type = type;
         data.name = w["name"].String();
@@ -49,6 +51,8 @@ void ReadWeapons(const std::string& path, WeaponDataHub& hub, std::map<std::stri
         data.starsToUnlock = w["starsToUnlock"].Int(0);
         data.tryItReward = w["tryItReward"].Int(0);
         data.aimSize = w["aimSize"].Float(0.01, 1000.0);
+        data.explosion = w["explosion"].String();
+        if (!explosions.count(data.explosion)) w["explosion"].Fail("'" + data.explosion + "' is not one of the explosions");
         data.asset = TemplateRef(w["asset"].String());
     }
 }

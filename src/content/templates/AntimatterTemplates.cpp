@@ -3,7 +3,6 @@
 #include "content/art/MeshBuilder.h"
 #include "content/effects/ParticleLooks.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Template.h"
 #include "engine/render/LineRenderer.h"
@@ -87,12 +86,9 @@ MaterialPtr LineMaterial() {
 
 void BuildBomb(GameObject& root) {
     auto* fx = root.AddComponent<AntimatterBombFX>();
-    const auto& explosions = GameData::Ins().explosions;
-    if (auto found = explosions.find("antimatter"); found != explosions.end()) {
-        fx->Configure(found->second.radius, found->second.startForce, found->second.sphereLifeTime);
-    } else {
-        Debug::LogError("weapons.json has no explosions.antimatter");
-    }
+    const GameData& data = GameData::Ins();
+    const ExplosionSettings& s = data.explosions.at(data.weaponDataHub.bombAntimatter.explosion);
+    fx->Configure(s.radius, s.startForce, s.sphereLifeTime);
     Transform* base = root.transform();
 
     static const MeshPtr sphereMesh = Shapes::Sphere(24, 32);

@@ -140,9 +140,10 @@ void BuildMushroom(GameObject& root, NuclearFxCtrl& fx) {
     fx.psGroundSmoke = groundSmoke;
 }
 
-void RegisterNuclear(const char* templateName, const char* settingsName, float effectScale) {
+void RegisterNuclear(const char* templateName, Enums::Weapon weapon, float effectScale) {
     Templates::Register(templateName, [=](GameObject& root) {
-        const ExplosionSettings& s = GameData::Ins().explosions.at(settingsName);
+        GameData& data = GameData::Ins();
+        const ExplosionSettings& s = data.explosions.at(data.weaponDataHub.Get(weapon).explosion);
         auto* blast = root.AddComponent<ExplosionNuclearCtrl>();
         blast->Configure(s.radius, s.startForce, s.sphereLifeTime);
         blast->craterSize = s.craterSize;
@@ -180,6 +181,6 @@ void RegisterNuclear(const char* templateName, const char* settingsName, float e
 }  // namespace
 
 void RegisterNuclearTemplates() {
-    RegisterNuclear("BombNuclear", "nuclear", 1.0f);
-    RegisterNuclear("BombTsar", "tsar", 1.7f);
+    RegisterNuclear("BombNuclear", Enums::Weapon::BombNuclear, 1.0f);
+    RegisterNuclear("BombTsar", Enums::Weapon::BombTsar, 1.7f);
 }
