@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 
 TEST(OptionsTest, ParsesTheAutomationFlagsAndRefusesBadOnes) {
     const ParsedOptions good = ParseOptions({"--headless", "--scene", "Bayport", "--difficulty", "Hard", "--seed", "42",
-                                             "--fixed-dt", "0.02", "--frames", "10", "--size", "800x600", "--mute"});
+                                             "--fixed-dt", "0.02", "--frames", "10", "--size", "800x600", "--mute",
+                                             "--device", "desktop", "--shots-only"});
     ASSERT_TRUE(good.error.empty()) << good.error;
     EXPECT_TRUE(good.options.headless);
     EXPECT_EQ(good.options.scene, "Bayport");
@@ -31,11 +32,15 @@ TEST(OptionsTest, ParsesTheAutomationFlagsAndRefusesBadOnes) {
     EXPECT_DOUBLE_EQ(good.options.fixedDt, 0.02);
     EXPECT_EQ(good.options.frames, 10);
     EXPECT_EQ(good.options.width, 800);
+    EXPECT_EQ(good.options.device, DeviceClass::Desktop);
+    EXPECT_TRUE(good.options.shotsOnly);
     EXPECT_TRUE(ParseOptions({"--no-render"}).options.headless);
+    EXPECT_FALSE(ParseOptions({}).options.device) << "the display's own device class";
 
     const std::vector<std::vector<std::string>> bad = {
         {"--difficulty", "Impossible"}, {"--fixed-dt", "0"}, {"--frames", "-1"},
         {"--size", "800"},              {"--seed"},          {"--what"},
+        {"--device", "phone"},
     };
     for (const auto& args : bad) EXPECT_FALSE(ParseOptions(args).error.empty()) << args[0];
 }
