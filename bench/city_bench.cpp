@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Results.h"
 #include "content/Content.h"
 #include "content/buildings/CityDirectory.h"
 #include "content/sounds/SoundBank.h"
@@ -109,4 +110,4 @@ void BM_TripleLargeBombOnDensestBlock(benchmark::State& state) {
 BENCHMARK(BM_CityLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CityStandingFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TripleLargeBombOnDensestBlock)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return BenchResults::RunGoogleBenchmarks(argc, argv, "city_bench"); }

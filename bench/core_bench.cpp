@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/Results.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Preferences.h"
@@ -112,4 +113,4 @@ BENCHMARK(BM_PreferencesWrite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return BenchResults::RunGoogleBenchmarks(argc, argv, "core_bench"); }

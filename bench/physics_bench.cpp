@@ -3,9 +3,6 @@
 // Prints each figure and, at the end, the engine's ratio to raw Bullet per scene size.
 #include <benchmark/benchmark.h>
 
-#include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -16,6 +13,8 @@
 
 #include <glm/glm.hpp>
 
+#include "common/BrickCollapse.h"
+#include "common/Results.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -26,50 +25,7 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace {
-
-constexpr float kStep = 0.02f;
-constexpr int kCollapseSteps = 50;  // one second of collapse after the blast
-// A building: four walls of 5 bricks by 25 rows around a 5 m room, 500 bricks in all.
-constexpr int kBricksPerRow = 5;
-constexpr int kRows = 25;
-constexpr int kBuildingBricks = 4 * kBricksPerRow * kRows;
-const glm::vec3 kBrick{1.0f, 0.5f, 0.5f};  // metres; long side along the wall
-constexpr float kBlastForce = 400.0f;      // N·s at the centre
-constexpr float kBlastRadius = 8.0f;
-constexpr float kBlastUp = 1.0f;
-constexpr float kSpacing = 20.0f;  // metres between building centres
-
-struct Brick {
-    glm::vec3 position;
-    bool alongX;  // wall runs along X (else along Z, turned 90 degrees)
-};
-
-glm::vec3 BuildingCenter(int b) { return {(b % 4) * kSpacing, 0.0f, (b / 4) * kSpacing}; }
-
-std::vector<Brick> Bricks(int count) {
-    std::vector<Brick> bricks;
-    const float half = kBricksPerRow * kBrick.x * 0.5f;
-    for (int b = 0; b * kBuildingBricks < count; ++b) {
-        const glm::vec3 c = BuildingCenter(b);
-        for (int row = 0; row < kRows; ++row) {
-            const float y = kBrick.y * (row + 0.5f);
-            for (int i = 0; i < kBricksPerRow; ++i) {
-                const float along = -half + kBrick.x * (i + 0.5f) + (row % 2 ? 0.25f : 0.0f);
-                bricks.push_back({c + glm::vec3(along, y, -half), true});
-                bricks.push_back({c + glm::vec3(along - 0.25f, y, half), true});
-                bricks.push_back({c + glm::vec3(-half, y, along - 0.25f), false});
-                bricks.push_back({c + glm::vec3(half, y, along), false});
-            }
-        }
-    }
-    bricks.resize(static_cast<size_t>(count));
-    return bricks;
-}
-
-glm::vec3 BlastPoint(const Brick& brick) {
-    const int b = static_cast<int>(std::lround(brick.position.x / kSpacing)) + 4 * static_cast<int>(std::lround(brick.position.z / kSpacing));
-    return BuildingCenter(b) + glm::vec3(0.0f, 2.0f, 0.0f);
-}
+using namespace BrickCollapse;
 
 // ---------------------------------------------------------------------------------------------
 // Through the engine
@@ -99,95 +55,8 @@ struct EngineScene {
 
     void Blast() {
         for (Rigidbody* rb : bodies) {
-            const glm::vec3 at = BlastPoint({rb->position(), true});
+            const glm::vec3 at = BlastPoint(rb->position());
             rb->AddExplosionForce(kBlastForce, at, kBlastRadius, kBlastUp, ForceMode::Impulse);
-        }
-    }
-};
-
-// ---------------------------------------------------------------------------------------------
-// Directly against Bullet: the same bricks, the same settings, poses written to an array as a
-// game would for drawing.
-
-struct RawScene {
-    struct Motion final : btMotionState {
-        btTransform* out;
-        btTransform pose;
-        void getWorldTransform(btTransform& t) const override { t = pose; }
-        void setWorldTransform(const btTransform& t) override { *out = pose = t; }
-    };
-
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    btBoxShape groundShape{btVector3(100, 0.5f, 100)};
-    btBoxShape brickShape{btVector3(kBrick.x, kBrick.y, kBrick.z) * 0.5f};
-    std::unique_ptr<btCollisionObject> ground;
-    std::vector<std::unique_ptr<Motion>> motions;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<btTransform> poses;
-
-    explicit RawScene(int count) {
-        // Surfaces average their friction, as in the engine (Bullet multiplies by default).
-        gCalculateCombinedFrictionCallback = [](const btCollisionObject* a, const btCollisionObject* b) {
-            return (a->getFriction() + b->getFriction()) * 0.5f;
-        };
-        world.setGravity(btVector3(0, -9.81f, 0));
-        world.setForceUpdateAllAabbs(false);
-        ground = std::make_unique<btCollisionObject>();
-        ground->setCollisionShape(&groundShape);
-        ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(30, -0.5f, 30)));
-        ground->setFriction(0.6f);
-        ground->setActivationState(ISLAND_SLEEPING);
-        world.addCollisionObject(ground.get());
-        brickShape.setMargin(std::min(0.04f, 0.25f * kBrick.y * 0.5f));
-        btVector3 inertia;
-        brickShape.calculateLocalInertia(1.0f, inertia);
-        const std::vector<Brick> bricks = Bricks(count);
-        poses.resize(bricks.size());
-        const float angularDamping = 1.0f - std::pow(1.0f + 0.05f * kStep, -1.0f / kStep);
-        for (size_t i = 0; i < bricks.size(); ++i) {
-            auto motion = std::make_unique<Motion>();
-            motion->out = &poses[i];
-            btQuaternion turn = bricks[i].alongX ? btQuaternion::getIdentity() : btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI);
-            motion->pose = btTransform(turn, btVector3(bricks[i].position.x, bricks[i].position.y, bricks[i].position.z));
-            btRigidBody::btRigidBodyConstructionInfo info(1.0f, motion.get(), &brickShape, inertia);
-            info.m_friction = 0.6f;
-            info.m_linearSleepingThreshold = 0.2f;
-            info.m_angularSleepingThreshold = 0.25f;
-            info.m_angularDamping = angularDamping;
-            auto body = std::make_unique<btRigidBody>(info);
-            world.addRigidBody(body.get());
-            motions.push_back(std::move(motion));
-            bodies.push_back(std::move(body));
-        }
-        world.stepSimulation(kStep, 0);
-    }
-
-    ~RawScene() {
-        for (auto& body : bodies) world.removeRigidBody(body.get());
-        world.removeCollisionObject(ground.get());
-    }
-
-    // The same blast: the impulse falls off with the distance to the brick's nearest point and
-    // pushes from the lowered centre towards that point, applied there.
-    void Blast() {
-        const btVector3 half = brickShape.getHalfExtentsWithMargin();
-        for (auto& body : bodies) {
-            const btTransform& pose = body->getWorldTransform();
-            const glm::vec3 at = BlastPoint({{pose.getOrigin().x(), pose.getOrigin().y(), pose.getOrigin().z()}, true});
-            const btVector3 blast(at.x, at.y, at.z);
-            btVector3 local = pose.invXform(blast);
-            local.setMax(-half);
-            local.setMin(half);
-            const btVector3 nearest = pose(local);
-            const float d = (nearest - blast).length();
-            if (d > kBlastRadius) continue;
-            const btVector3 dir = (nearest - (blast - btVector3(0, kBlastUp, 0))).normalized();
-            body->applyImpulse(dir * (kBlastForce * (1.0f - d / kBlastRadius)), nearest - body->getCenterOfMassPosition());
-            body->activate(true);
         }
     }
 };
@@ -213,7 +82,7 @@ void BM_Collapse(benchmark::State& state) {
     double engine = 1e9, raw = 1e9;
     for (auto _ : state) {
         engine = std::min(engine, CollapseSeconds<EngineScene>(bodies, [](EngineScene& s) { s.world.Step(kStep); }));
-        raw = std::min(raw, CollapseSeconds<RawScene>(bodies, [](RawScene& s) { s.world.stepSimulation(kStep, 0); }));
+        raw = std::min(raw, CollapseSeconds<RawBulletScene>(bodies, [](RawBulletScene& s) { s.Step(); }));
     }
     state.counters["engine_ms"] = engine * 1e3 / kCollapseSteps;
     state.counters["bullet_ms"] = raw * 1e3 / kCollapseSteps;
@@ -314,4 +183,4 @@ BENCHMARK(BM_StandingCityFrame)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return BenchResults::RunGoogleBenchmarks(argc, argv, "physics_bench"); }

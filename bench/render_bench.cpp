@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Results.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Mesh.h"
@@ -231,9 +232,5 @@ int main(int argc, char** argv) {
         Renderer::Shutdown();
         return ok ? 0 : 1;
     }
-    int count = static_cast<int>(rest.size());
-    benchmark::Initialize(&count, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchResults::RunGoogleBenchmarks(static_cast<int>(rest.size()), rest.data(), "render_bench");
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "common/Results.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
@@ -128,4 +129,4 @@ BENCHMARK(BM_DrawListOf300Buttons)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return BenchResults::RunGoogleBenchmarks(argc, argv, "ui_bench"); }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "app/ScriptRunner.h"
 #include "content/sounds/SoundBank.h"
 #include "engine/Automation.h"
+#include "engine/CpuTime.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Preferences.h"
@@ -25,19 +27,20 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/RewardedAds.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PictureCompare.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/UiPass.h"
 #include "engine/ui/UiAutomation.h"
 #include "content/Content.h"
+#include "content/city/CityLayouts.h"
 #include "frame/GameData.h"
 #include "frame/Settings.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double HeapMegabytes() {
     // What the program holds from the allocator (small blocks and mapped large ones), which,
@@ -78,6 +81,11 @@ void RegisterStateKeys(FrameStats& stats) {
         const PhysicsStats physics = world.physics().stats();
         state["perf"]["physicsP50"] = physics.stepP50Ms;
         state["perf"]["physicsP99"] = physics.stepP99Ms;
+        nlohmann::json& spikes = state["perf"]["spikes"] = nlohmann::json::array();
+        for (const StepRecord& r : physics.worstSteps)
+            spikes.push_back({{"step", r.step}, {"ms", r.ms}, {"awake", r.awake}, {"woken", r.woken}, {"freed", r.freed},
+                              {"removed", r.removed}, {"newPairs", r.newPairs}, {"manifolds", r.manifolds},
+                              {"jointsBroken", r.jointsBroken}});
         state["physics"] = {{"bodies", physics.bodies},
                             {"awake", physics.awake},
                             {"kinematic", physics.kinematic},
@@ -92,9 +100,11 @@ void RegisterStateKeys(FrameStats& stats) {
     });
 }
 
-// The renderer's figures for the state dump, and the script's screenshot command (it saves
-// the last finished frame, the one the player sees when the line runs).
-void RegisterRenderAutomation() {
+// The renderer's figures for the state dump, and the script's picture commands. screenshot
+// saves the last finished frame, the one the player sees when the line runs (a frame drawn
+// for it when only shots are drawn). expect-picture draws the world as it stands, without the
+// UI, and compares it with a golden picture beside the script (golden/NAME.png).
+void RegisterRenderAutomation(bool shotsOnly) {
     StateKeys::Register("render", [](nlohmann::json& state) {
         const RenderStats& s = Renderer::lastFrameStats();
         state["render"] = {{"drawCalls", s.drawCalls},
@@ -103,23 +113,44 @@ void RegisterRenderAutomation() {
                            {"triangles", s.triangles},
                            {"shadowDrawCalls", s.shadowDrawCalls}};
     });
-    ScriptCommands::Register("screenshot", "screenshot FILE", [](const ScriptLine& line) {
+    ScriptCommands::Register("screenshot", "screenshot FILE", [shotsOnly](const ScriptLine& line) {
         if (line.argCount() != 1) return ScriptResult::Fail("screenshot needs a file");
         if (!Display::renders()) return ScriptResult::Fail("screenshot needs rendering (not --no-render)");
+        if (shotsOnly) Renderer::RenderFrame();
         return ScreenCapture::CaptureScreenshot(line.arg(0)) ? ScriptResult::Next()
                                                              : ScriptResult::Fail("cannot write " + line.arg(0));
+    });
+    ScriptCommands::Register("expect-picture", "expect-picture NAME", [](const ScriptLine& line) {
+        if (line.argCount() != 1) return ScriptResult::Fail("expect-picture needs the golden picture's name");
+        if (!Display::renders()) return ScriptResult::Fail("expect-picture needs rendering (not --no-render)");
+        Renderer::RenderFrame(false);
+        int width = 0, height = 0;
+        std::vector<uint8_t> pixels = Renderer::ReadFramePixels(width, height);
+        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the screen shows no transparency
+        const std::string name = line.arg(0);
+        const std::string golden = (std::filesystem::path(line.folder) / "golden" / (name + ".png")).string();
+        const PictureCompare::Result result = PictureCompare::AgainstGolden(pixels, width, height, golden, name + ".actual.png");
+        return result.matches ? ScriptResult::Next() : ScriptResult::Fail("expect-picture: " + result.message, 3);
     });
 }
 }  // namespace
 
 int RunApp(const Options& options) {
     Random::InitState(options.seed);
-    // Content data first: a bad file stops the game before anything (the saves above all) is touched.
-    std::string dataError;
-    if (!GameData::Load(options.contentDir.empty() ? RUBBLE_DATA_DIR : options.contentDir, dataError)) {
-        std::fprintf(stderr, "rubble: the content data cannot be loaded:\n  %s\n", dataError.c_str());
+    // Content data first, all of it (cities and shaders too): a bad file stops the game with
+    // one message before anything, the saves above all, is touched.
+    const std::string contentDir = options.contentDir.empty() ? std::string(RUBBLE_DATA_DIR) : options.contentDir;
+    auto badContent = [](const std::string& error) {
+        Debug::LogError("The content data cannot be loaded: " + error);
+        Display::ShowError("Rubble", "The game's content data cannot be loaded:\n" + error);
+        Display::Close();
         return 1;
-    }
+    };
+    std::string dataError;
+    Shader::SetSourceFolder(contentDir + "/shaders");
+    if (!GameData::Load(contentDir, dataError) || !CityLayouts::LoadAll(GameData::Ins().cityDataHub, dataError) ||
+        !Shader::CheckAll(dataError))
+        return badContent(dataError);
     const DisplayMode mode = options.noRender  ? DisplayMode::NoRender
                              : options.headless ? DisplayMode::Headless
                                                 : DisplayMode::Window;
@@ -128,6 +159,9 @@ int RunApp(const Options& options) {
             std::fprintf(stderr, "No window could be opened. To run without a display, add --headless.\n");
         return 1;
     }
+    QualitySettings::SetDeviceClass(options.device.value_or(QualitySettings::DetectDeviceClass()));
+    // With a GL context the shaders are compiled too.
+    if (Display::renders() && !Shader::CheckAll(dataError)) return badContent(dataError);
     if (!Preferences::Open(options.dataDir)) {
         const std::string message = "The game is already running with the save folder " +
                                     Preferences::FolderFor(options.dataDir) + ". Close the other copy first.";
@@ -136,7 +170,6 @@ int RunApp(const Options& options) {
         Display::Close();
         return 1;
     }
-    Shader::SetSourceFolder((options.contentDir.empty() ? std::string(RUBBLE_DATA_DIR) : options.contentDir) + "/shaders");
     Audio::Open(options.mute, mode != DisplayMode::Window);
     SoundBank::Register();
     AudioClip::PrepareAll();
@@ -148,7 +181,9 @@ int RunApp(const Options& options) {
     ScriptRunner::RegisterBuiltins();
     Content::RegisterAll();
     UiAutomation::RegisterCommands();
-    RegisterRenderAutomation();
+    // Long scripted runs draw only the frames their pictures need.
+    const bool shotsOnly = options.shotsOnly && mode == DisplayMode::Headless && !options.script.empty();
+    RegisterRenderAutomation(shotsOnly);
     UiPass::Install();
     ScriptRunner script;
     if (!options.script.empty()) {
@@ -198,21 +233,24 @@ int RunApp(const Options& options) {
                 options.fixedDt > 0.0 ? options.fixedDt : std::chrono::duration<double>(now - last).count();
             last = now;
 
+            // The figures count this thread's processor time: what the frame cost, whatever
+            // else the machine was doing.
             const auto frameBegin = Clock::now();
+            const double frameBeginMs = CpuTime::ThreadMs();
             world.Frame(delta);
-            const auto renderBegin = Clock::now();
-            if (Display::renders()) Renderer::RenderFrame();
-            const auto renderEnd = Clock::now();
+            const double renderBeginMs = CpuTime::ThreadMs();
+            if (Display::renders() && !shotsOnly) Renderer::RenderFrame();
+            const double renderEndMs = CpuTime::ThreadMs();
             world.EndFrame();
             Display::Present();
-            const auto frameEnd = Clock::now();
+            const double frameEndMs = CpuTime::ThreadMs();
 
             if (world.sceneName() != sceneSeen) {
                 sceneSeen = world.sceneName();
                 stats.Restart();
             }
-            stats.Add({Milliseconds(frameEnd - frameBegin), world.physicsMsLastFrame(),
-                       Milliseconds(renderEnd - renderBegin), Time::unscaledTime(), world.physics().awakeBodies(),
+            stats.Add({frameEndMs - frameBeginMs, world.physicsMsLastFrame(), renderEndMs - renderBeginMs,
+                       Time::unscaledTime(), world.physics().awakeBodies(),
                        ParticleSystem::liveParticleCount(),
                        Display::renders() ? Renderer::lastFrameStats().drawCalls : 0});
 
@@ -223,6 +261,7 @@ int RunApp(const Options& options) {
         }
 
         if (!options.dump.empty() && !WriteStateFile(options.dump) && exitCode == 0) exitCode = 1;
+        if (shotsOnly && !options.screenshot.empty()) Renderer::RenderFrame();
         if (!options.screenshot.empty() && !ScreenCapture::CaptureScreenshot(options.screenshot) && exitCode == 0)
             exitCode = 1;
         world.SendApplicationQuit();

@@ -9,6 +9,7 @@
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
+#include "engine/CpuTime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/MainThread.h"
 
@@ -271,10 +272,10 @@ void World::RunFixedStep() {
     Time::inFixedStep_ = true;
     RunPendingStarts();
     RunList(FixedList, &Component::FixedUpdate);
-    const auto begin = std::chrono::steady_clock::now();
+    const double begin = CpuTime::ThreadMs();
     physics_->Simulate(Time::fixedDeltaTime_);
     physics_->DispatchEvents();
-    physicsMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    physicsMs_ += CpuTime::ThreadMs() - begin;
     Time::inFixedStep_ = false;
 }
 

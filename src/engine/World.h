@@ -65,7 +65,8 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
     PhysicsWorld& physics() { return *physics_; }
-    // Milliseconds the fixed steps of the last frame spent simulating and delivering events.
+    // Milliseconds of processor time the fixed steps of the last frame spent simulating and
+    // delivering events.
     double physicsMsLastFrame() const { return physicsMs_; }
     // A parentless object created inactive (templates are built under one).
     GameObject* NewInactiveRoot(std::string name);

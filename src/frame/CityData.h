@@ -17,6 +17,7 @@ struct CityData {
 
     int32_t arrayIndex = 0;  // run time: position in CityDataHub::Array
     std::string name;        // the city's scene name
+    std::string file;        // the city file it was read from
     std::shared_ptr<Sprite> imgPreview;
     Area camLim;             // where the camera rig may move
     std::vector<Area> lockedAreas;  // no craters while locked

@@ -23,10 +23,7 @@ void DebrisBudget::Add(GameObject& piece) {
     pieces_.push_back(p);
 }
 
-bool DebrisBudget::HasRoom() const {
-    // Pieces beyond the total start fading at once; a quarter more may be on their way out.
-    return static_cast<int>(pieces_.size()) < limits.total + limits.total / 4;
-}
+bool DebrisBudget::HasRoom() const { return static_cast<int>(pieces_.size()) < limits.total; }
 
 int DebrisBudget::staticPieces() const {
     return static_cast<int>(std::count_if(pieces_.begin(), pieces_.end(), [](const Piece& p) { return p.state == State::Static; }));

@@ -19,9 +19,11 @@ class Rigidbody;
 class DebrisBudget : public Component {
 public:
     struct Limits {
-        int awake = 120;          // free bodies awake at once
-        int free = 240;           // free bodies, awake or asleep
-        int total = 600;          // pieces in the scene
+        // Chosen against the Tsar bomb on the densest block: with these, its physics steps
+        // cost what they cost without rubble, within the noise of a shared machine.
+        int awake = 30;           // free bodies awake at once
+        int free = 60;            // free bodies, awake or asleep
+        int total = 300;          // pieces in the scene
         float restSpeed = 0.4f;   // m/s (and rad/s) under which a piece is at rest
         float restAfter = 2.0f;   // seconds a piece stays free before it may rest for good
         float lifetime = 45.0f;   // seconds after which a piece fades
@@ -37,8 +39,9 @@ public:
 
     // Takes `piece` (an object with a Rigidbody) into the budget; the budget destroys it in the end.
     void Add(GameObject& piece);
-    // Whether one more piece may come now: false once a fading piece would have to make room
-    // in the same step as it came (a blast breaking hundreds of segments at once).
+    // Whether one more piece may come now: not while the scene holds `total` pieces. Room
+    // comes as the oldest fade out (a blast breaking hundreds of segments at once leaves the
+    // rubble of the first ones, and dust).
     bool HasRoom() const;
 
     int pieces() const { return static_cast<int>(pieces_.size()); }

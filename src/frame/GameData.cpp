@@ -8,6 +8,8 @@
 #include "engine/DataFile.h"
 
 namespace {
+constexpr double kMaxCoordinate = 10000.0;  // metres from the world's centre
+
 void ReadExplosions(const DataNode& node, std::map<std::string, ExplosionSettings>& explosions) {
     explosions.clear();
     for (const std::string& name : node.Keys()) {
@@ -23,7 +25,8 @@ void ReadExplosions(const DataNode& node, std::map<std::string, ExplosionSetting
         if (settings.carterAlphaSize < settings.craterSize) e["carterAlphaSize"].Fail("must be at least craterSize");
         explosions[name] = settings;
     }
-    for (const char* required : {"small", "medium", "large", "nuclear", "tsar"})
+    // The blasts of air-defence missiles, gas tanks and reactors.
+    for (const char* required : {"small", "medium", "large"})
         if (!explosions.count(required)) node[required].Fail("missing");
 }
 
@@ -37,7 +40,8 @@ void ReadWeapons(const std::string& path, WeaponDataHub& hub, std::map<std::stri
         if (!Enums::ParseWeapon(key)) weapons[key].Fail("unknown weapon (the weapons are BombSmall1x ... MeteorRain)");
     for (Enums::Weapon type : Enums::AllWeapons()) {
         const DataNode w = weapons[std::string(Enums::Name(type))];
-        w.AllowOnly({"name", "isPlaneDelivery", "isTriple", "price", "starsToUnlock", "tryItReward", "aimSize", "asset"});
+        w.AllowOnly({"name", "isPlaneDelivery", "isTriple", "price", "starsToUnlock", "tryItReward", "aimSize", "explosion",
+                     "asset"});
         WeaponData& data = hub.Get(type);
         data.type = type;
         data.name = w["name"].String();
@@ -47,6 +51,8 @@ void ReadWeapons(const std::string& path, WeaponDataHub& hub, std::map<std::stri
         data.starsToUnlock = w["starsToUnlock"].Int(0);
         data.tryItReward = w["tryItReward"].Int(0);
         data.aimSize = w["aimSize"].Float(0.01, 1000.0);
+        data.explosion = w["explosion"].String();
+        if (!explosions.count(data.explosion)) w["explosion"].Fail("'" + data.explosion + "' is not one of the explosions");
         data.asset = TemplateRef(w["asset"].String());
     }
 }
@@ -59,16 +65,18 @@ CityData::Area ReadArea(const DataNode& node, bool withLock) {
     }
     CityData::Area area;
     area.isLocked = withLock && node["isLocked"].Bool();
-    area.xMin = node["xMin"].Float();
-    area.xMax = node["xMax"].Float();
-    area.zMin = node["zMin"].Float();
-    area.zMax = node["zMax"].Float();
+    // Metres on the ground; the city file checks them against its terrain as well.
+    area.xMin = node["xMin"].Float(-kMaxCoordinate, kMaxCoordinate);
+    area.xMax = node["xMax"].Float(-kMaxCoordinate, kMaxCoordinate);
+    area.zMin = node["zMin"].Float(-kMaxCoordinate, kMaxCoordinate);
+    area.zMax = node["zMax"].Float(-kMaxCoordinate, kMaxCoordinate);
     if (!(area.xMin < area.xMax)) node["xMax"].Fail("must be greater than xMin");
     if (!(area.zMin < area.zMax)) node["zMax"].Fail("must be greater than zMin");
     return area;
 }
 
 void ReadCity(const std::string& path, CityData& city) {
+    city.file = path;
     DataFile file(path);
     const DataNode root = file.root();
     // "layout" and "camStart" belong to the city builder, which reads this file itself.
@@ -76,7 +84,7 @@ void ReadCity(const std::string& path, CityData& city) {
     city.name = root["name"].String();
     city.camLim = ReadArea(root["camLim"], false);
     city.lockedAreas.clear();
-    for (const DataNode& area : root["lockedAreas"].Array()) city.lockedAreas.push_back(ReadArea(area, true));
+    for (const DataNode& area : root["lockedAreas"].Array(100)) city.lockedAreas.push_back(ReadArea(area, true));
 }
 
 void ReadCities(const std::string& dataDir, CityDataHub& hub) {
@@ -85,8 +93,8 @@ void ReadCities(const std::string& dataDir, CityDataHub& hub) {
     DataFile file(path);
     const DataNode root = file.root();
     root.AllowOnly({"city_0", "city_1"});
-    ReadCity((fs::path(dataDir) / root["city_0"].String()).string(), hub.city_0);
-    ReadCity((fs::path(dataDir) / root["city_1"].String()).string(), hub.city_1);
+    ReadCity(root["city_0"].PathIn(dataDir), hub.city_0);
+    ReadCity(root["city_1"].PathIn(dataDir), hub.city_1);
     if (hub.city_0.name == hub.city_1.name) root["city_1"].Fail("both cities are named '" + hub.city_0.name + "'");
 }
 // An application id as stores take it: two or more dot-separated names, each a letter

@@ -26,7 +26,11 @@ struct WeaponData {
     std::shared_ptr<Sprite> icon;
     std::shared_ptr<Sprite> aim;
     float aimSize = 1.0f;  // uniform scale of the reticle
-    TemplateRef asset;
+    // The entry of weapons.json's explosions that sizes this weapon's blast: the warhead of its
+    // bombs or meteors, the orbital laser's ground blast, or the nuclear or antimatter blast
+    // that the asset itself is.
+    std::string explosion;
+    TemplateRef asset;     // the template fired: created at the target, or dropped by the bomber
 
     // Run time, kept from one scene to the next for the life of the process.
     int32_t amount = 0;

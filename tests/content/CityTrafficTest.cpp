@@ -47,7 +47,7 @@ std::string Misplaced(const CityLayout& city, glm::vec2 p, glm::vec2 h) {
 TEST_P(CityTrafficTest, AMinuteOfTrafficKeepsEveryCarInItsLaneAndMoving) {
     LogCapture log;
     world().LoadScene(GetParam());
-    const CityLayout city = CityLayout::Read(CityFile(GameData::Ins().dataDir, GetParam()));
+    const CityLayout city = CityLayout::Read(GameData::Ins().cityDataHub.FindByName(GetParam())->file);
     Steps(2);
     const size_t placed = Cars().size();
     EXPECT_GE(placed, 25u);

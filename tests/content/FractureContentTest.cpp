@@ -24,7 +24,7 @@
 namespace {
 class FractureContentTest : public ContentFixture, public ::testing::WithParamInterface<const char*> {
 protected:
-    CityLayout Layout() { return CityLayout::Read(CityFile(GameData::Ins().dataDir, GetParam())); }
+    CityLayout Layout() { return CityLayout::Read(GameData::Ins().cityDataHub.FindByName(GetParam())->file); }
 };
 
 TEST_P(FractureContentTest, EveryPreCutPropIsArrangedFromItsKeptCut) {

@@ -78,6 +78,8 @@ TEST_F(DataFixture, EachKindOfBadDataNamesFileKeyAndProblem) {
          {"weapons.BombHuge", "unknown weapon"}},
         {"missing weapon", [](json& w, json&) { w["weapons"].erase("MeteorRain"); },
          {"weapons.MeteorRain", "missing"}},
+        {"unknown explosion", [](json& w, json&) { w["weapons"]["BombLarge1x"]["explosion"] = "huge"; },
+         {"weapons.BombLarge1x.explosion", "'huge' is not one of the explosions"}},
         {"empty camera limits", [](json&, json& c) { c["camLim"]["xMax"] = c["camLim"]["xMin"]; },
          {"bayport.json", "camLim.xMax", "greater than xMin"}},
         {"unknown key", [](json&, json& c) { c["lockedArea"] = json::array(); },

@@ -159,7 +159,9 @@ ScriptResult Give(const ScriptLine& line) {
     WeaponData* weapon = WeaponArg(line, 0, error);
     if (!weapon) return ScriptResult::Fail("give " + error);
     const auto n = line.whole_arg(1, -kMaxCount, kMaxCount);
-    if (line.argCount() != 2 || !n) return ScriptResult::Fail("give needs WEAPON and a whole COUNT");
+    if (line.argCount() != 2 || !n)
+        return ScriptResult::Fail("give needs WEAPON and a whole COUNT from " + std::to_string(-kMaxCount) + " to " +
+                                  std::to_string(kMaxCount));
     const auto amount = NewCount(weapon->amount, *n, "the charges of " + line.arg(0), error);
     if (!amount) return ScriptResult::Fail("give: " + error);
     weapon->amount = *amount;

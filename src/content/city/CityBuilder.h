@@ -17,11 +17,10 @@ struct BuiltCity {
     CityDirectory* directory = nullptr;
 };
 
-// The city file of the city named `sceneName`, from the content folder's cities.json.
-std::string CityFile(const std::string& dataDir, const std::string& sceneName);
 // Builds `layout` into the running world as the scene of `data`.
 BuiltCity BuildCity(CityData& data, const CityLayout& layout);
-// Registers one scene per city of the data hub, named after the city. A city whose layout
-// fails to read logs the one message naming the file and the building, and the scene holds
+// Registers one scene per city of the data hub, named after the city. The game has read and
+// checked every layout before it starts (CityLayouts::LoadAll); a city whose layout fails to
+// read only here logs the one message naming the file and the building, and the scene holds
 // only the bare frame.
 void RegisterCityScenes();

@@ -16,17 +16,34 @@ float Opt(const DataNode& node, const char* key, float fallback, double min = -1
     return node.Has(key) ? node[key].Float(min, max) : fallback;
 }
 
-glm::vec2 Point(const DataNode& node) {
+// Most of each kind a city may hold; far above what a city needs, low enough that a
+// mistyped file cannot make the game build for minutes.
+constexpr size_t kMaxHills = 50, kMaxStreets = 300, kMaxBuildings = 500, kMaxProps = 3000, kMaxLanes = 1000,
+                 kMaxRailPoints = 500, kMaxGuns = 50, kMaxTrees = 5000, kMaxTurbines = 100, kMaxLockedAreas = 100;
+
+// A distance along x or z from the centre, on the terrain (which spans -half to half).
+float OnTerrain(const DataNode& node, float half) { return node.Float(-half, half); }
+
+glm::vec2 Point(const DataNode& node, float half) {
     const std::vector<DataNode> xy = node.Array();
     if (xy.size() != 2) node.Fail("must be [x, z]");
-    return {xy[0].Float(), xy[1].Float()};
+    return {OnTerrain(xy[0], half), OnTerrain(xy[1], half)};
 }
 
-std::vector<glm::vec2> Points(const DataNode& parent, const char* key) {
+std::vector<glm::vec2> Points(const DataNode& parent, const char* key, float half, size_t maxItems) {
     std::vector<glm::vec2> points;
     if (parent.Has(key))
-        for (const DataNode& p : parent[key].Array()) points.push_back(Point(p));
+        for (const DataNode& p : parent[key].Array(maxItems)) points.push_back(Point(p, half));
     return points;
+}
+
+// The camera limits and the locked areas, which the game's data reads, must lie on this
+// city's terrain too.
+void CheckAreasOnTerrain(const DataNode& root, float half) {
+    std::vector<DataNode> areas = root["lockedAreas"].Array(kMaxLockedAreas);
+    areas.push_back(root["camLim"]);
+    for (const DataNode& area : areas)
+        for (const char* key : {"xMin", "xMax", "zMin", "zMax"}) OnTerrain(area[key], half);
 }
 
 int Rotation(const DataNode& node) {
@@ -73,10 +90,10 @@ float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 // A gun spot: [x, z] on the ground, clear of streets and buildings, or {"roof": NAME} on a
 // building wide enough for the gun's plinth, away from its rooftop plant, low enough that the
 // gun stays clear of the bomber's flight.
-CityLayout::GunSpot ReadGunSpot(const CityLayout& city, const DataNode& node) {
+CityLayout::GunSpot ReadGunSpot(const CityLayout& city, const DataNode& node, float terrainHalf) {
     const float half = AirDefenceContent::kGunFootprint * 0.5f;
     if (!node.IsObject()) {
-        const glm::vec2 p = Point(node);
+        const glm::vec2 p = Point(node, terrainHalf);
         for (const CityLayout::Street& s : city.streets)
             if (DistanceToSegment(p, s.from, s.to) < s.width * 0.5f + half) node.Fail("a gun spot on a street");
         for (const CityLayout::Building& b : city.buildings)
@@ -108,13 +125,6 @@ CityLayout CityLayout::Read(const std::string& path) {
     CityLayout city;
     city.file = path;
 
-    const DataNode cam = root["camStart"];
-    cam.AllowOnly({"x", "z", "height", "pitch"});
-    city.camStart = {cam["x"].Float(), cam["z"].Float()};
-    // A camera outside the zoom band could never be zoomed: every step would be refused.
-    city.camHeight = cam["height"].Float(SpaceGame::PageGameCtrl::posYMin, SpaceGame::PageGameCtrl::posYMax);
-    city.camPitch = cam["pitch"].Float(20.0, 89.0);
-
     const DataNode layout = root["layout"];
     layout.AllowOnly({"planeHeight", "terrain", "sea", "streets", "buildings", "props", "reserved"});
     city.planeHeight = layout["planeHeight"].Float(10.0, 200.0);
@@ -122,12 +132,22 @@ CityLayout CityLayout::Read(const std::string& path) {
     terrain.AllowOnly({"size", "ground", "hills"});
     city.terrainSize = terrain["size"].Float(100.0, 2000.0);
     city.groundY = Opt(terrain, "ground", 0.0f, 0.0, 20.0);
-    if (city.camHeight < city.groundY + 5.0f) cam["height"].Fail("the camera must start at least 5 above the ground");
     const float half = city.terrainSize * 0.5f;
+    CheckAreasOnTerrain(root, half);
+
+    const DataNode cam = root["camStart"];
+    cam.AllowOnly({"x", "z", "height", "pitch"});
+    city.camStart = {OnTerrain(cam["x"], half), OnTerrain(cam["z"], half)};
+    // A camera outside the zoom band could never be zoomed: every step would be refused.
+    city.camHeight = cam["height"].Float(SpaceGame::PageGameCtrl::posYMin, SpaceGame::PageGameCtrl::posYMax);
+    city.camPitch = cam["pitch"].Float(20.0, 89.0);
+    if (city.camHeight < city.groundY + 5.0f) cam["height"].Fail("the camera must start at least 5 above the ground");
+
     if (terrain.Has("hills"))
-        for (const DataNode& h : terrain["hills"].Array()) {
+        for (const DataNode& h : terrain["hills"].Array(kMaxHills)) {
             h.AllowOnly({"x", "z", "radius", "height"});
-            city.hills.push_back({{h["x"].Float(), h["z"].Float()}, h["radius"].Float(5.0, 1000.0), h["height"].Float(0.0, 55.0)});
+            city.hills.push_back({{OnTerrain(h["x"], half), OnTerrain(h["z"], half)}, h["radius"].Float(5.0, 1000.0),
+                                  h["height"].Float(0.0, 55.0)});
         }
 
     if (layout.Has("sea")) {
@@ -136,17 +156,17 @@ CityLayout CityLayout::Read(const std::string& path) {
         city.hasSea = true;
         city.shoreZ = sea["shoreZ"].Float(-half, half);
         city.seaDepth = Opt(sea, "depth", 8.0f, 1.0, 35.0);
-        city.seaCenter = {sea["x"].Float(), sea["z"].Float()};
+        city.seaCenter = {OnTerrain(sea["x"], half), OnTerrain(sea["z"], half)};
         if (city.groundY <= 0.0f) terrain["ground"].Fail("a city by the sea needs its ground above the water (above 0)");
     }
 
-    for (const DataNode& s : layout["streets"].Array()) {
+    for (const DataNode& s : layout["streets"].Array(kMaxStreets)) {
         s.AllowOnly({"from", "to", "width"});
-        city.streets.push_back({Point(s["from"]), Point(s["to"]), s["width"].Float(3.0, 40.0)});
+        city.streets.push_back({Point(s["from"], half), Point(s["to"], half), s["width"].Float(3.0, 40.0)});
     }
 
     std::map<std::string, size_t> byName;
-    const std::vector<DataNode> buildings = layout["buildings"].Array();
+    const std::vector<DataNode> buildings = layout["buildings"].Array(kMaxBuildings);
     for (const DataNode& b : buildings) {
         b.AllowOnly({"name", "kind", "x", "z", "width", "depth", "storeys", "rotation", "seed", "ruins", "proxy",
                      "gasTanks", "pair"});
@@ -158,7 +178,7 @@ CityLayout CityLayout::Read(const std::string& path) {
         const auto kind = ParseKind(kindName);
         if (!kind) fail("unknown kind '" + kindName + "'");
         out.plan.kind = *kind;
-        out.position = {b["x"].Float(), b["z"].Float()};
+        out.position = {OnTerrain(b["x"], half), OnTerrain(b["z"], half)};
         out.plan.width = b["width"].Float(4.0, 80.0);
         out.plan.depth = b["depth"].Float(4.0, 80.0);
         out.plan.storeys = b.Has("storeys") ? b["storeys"].Int(1, 30) : MinStoreys(*kind);
@@ -201,9 +221,9 @@ CityLayout CityLayout::Read(const std::string& path) {
     }
 
     if (layout.Has("props"))
-        for (const DataNode& p : layout["props"].Array()) {
+        for (const DataNode& p : layout["props"].Array(kMaxProps)) {
             p.AllowOnly({"kind", "x", "z", "rotation"});
-            Prop prop{p["kind"].String(), {p["x"].Float(), p["z"].Float()}, Rotation(p)};
+            Prop prop{p["kind"].String(), {OnTerrain(p["x"], half), OnTerrain(p["z"], half)}, Rotation(p)};
             const glm::vec3 size = PropSize(prop.kind);
             if (size.x == 0.0f) p["kind"].Fail("unknown prop kind '" + prop.kind + "'");
             if (city.groundY + size.z + kFlightMargin > city.planeHeight)
@@ -222,23 +242,24 @@ CityLayout CityLayout::Read(const std::string& path) {
         const DataNode r = layout["reserved"];
         r.AllowOnly({"trafficLanes", "railway", "airfield", "airDefence", "trees", "windTurbines"});
         if (r.Has("trafficLanes"))
-            for (const DataNode& lane : r["trafficLanes"].Array()) {
+            for (const DataNode& lane : r["trafficLanes"].Array(kMaxLanes)) {
                 lane.AllowOnly({"from", "to"});
-                city.trafficLanes.push_back({Point(lane["from"]), Point(lane["to"])});
+                city.trafficLanes.push_back({Point(lane["from"], half), Point(lane["to"], half)});
             }
-        city.railway = Points(r, "railway");
+        city.railway = Points(r, "railway", half, kMaxRailPoints);
         if (r.Has("airfield")) {
             const DataNode a = r["airfield"];
             a.AllowOnly({"xMin", "xMax", "zMin", "zMax"});
-            city.airfield = {a["xMin"].Float(), a["xMax"].Float(), a["zMin"].Float(), a["zMax"].Float()};
+            city.airfield = {OnTerrain(a["xMin"], half), OnTerrain(a["xMax"], half), OnTerrain(a["zMin"], half),
+                             OnTerrain(a["zMax"], half)};
             for (const Building& b : city.buildings)
                 if (Overlap({city.airfield.x, city.airfield.z}, {city.airfield.y, city.airfield.w}, b.min(), b.max(), 0.0f))
                     a.Fail("the airfield overlaps building '" + b.name + "'");
         }
         if (r.Has("airDefence"))
-            for (const DataNode& spot : r["airDefence"].Array()) city.airDefence.push_back(ReadGunSpot(city, spot));
-        city.trees = Points(r, "trees");
-        city.windTurbines = Points(r, "windTurbines");
+            for (const DataNode& spot : r["airDefence"].Array(kMaxGuns)) city.airDefence.push_back(ReadGunSpot(city, spot, half));
+        city.trees = Points(r, "trees", half, kMaxTrees);
+        city.windTurbines = Points(r, "windTurbines", half, kMaxTurbines);
     }
     return city;
 }

@@ -13,7 +13,7 @@ class RubbleSpawner : public Component {
 public:
     // A physics step makes at most this many chunks: a blast that wears down hundreds of
     // segments in one step leaves rubble of the first ones only (the rest leave dust).
-    static constexpr int kChunksPerStep = 24;
+    static constexpr int kChunksPerStep = 6;
     static constexpr int kMinChunks = 2, kMaxChunks = 6;
 
     void Awake() override;

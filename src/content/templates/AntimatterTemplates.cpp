@@ -3,7 +3,6 @@
 #include "content/art/MeshBuilder.h"
 #include "content/effects/ParticleLooks.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Template.h"
 #include "engine/render/LineRenderer.h"
@@ -66,9 +65,7 @@ MaterialPtr ShellMaterial() {
 
 MaterialPtr CoreMaterial() {
     static const MaterialPtr m = [] {
-        MaterialPtr material = Material::Create("Standard");
-        material->SetColor({0.05f, 0.02f, 0.1f, 1.0f});
-        material->SetFloat("_Glossiness", 0.0f);
+        MaterialPtr material = Material::Create("FX/Core");
         // Deep blue at the start, through violet to white as the core brightens.
         material->SetColor("_EmissionColor", {0.02f, 0.005f, 1.0f, 0.0f});
         return material;
@@ -87,12 +84,9 @@ MaterialPtr LineMaterial() {
 
 void BuildBomb(GameObject& root) {
     auto* fx = root.AddComponent<AntimatterBombFX>();
-    const auto& explosions = GameData::Ins().explosions;
-    if (auto found = explosions.find("antimatter"); found != explosions.end()) {
-        fx->Configure(found->second.radius, found->second.startForce, found->second.sphereLifeTime);
-    } else {
-        Debug::LogError("weapons.json has no explosions.antimatter");
-    }
+    const GameData& data = GameData::Ins();
+    const ExplosionSettings& s = data.explosions.at(data.weaponDataHub.bombAntimatter.explosion);
+    fx->Configure(s.radius, s.startForce, s.sphereLifeTime);
     Transform* base = root.transform();
 
     static const MeshPtr sphereMesh = Shapes::Sphere(24, 32);

@@ -8,6 +8,7 @@
 #include "content/art/MeshBuilder.h"
 #include "content/props/OutOfAreaRemover.h"
 #include "content/templates/AirDefenceTemplates.h"
+#include "content/templates/WarheadTemplates.h"
 #include "damage/DamageFuselage.h"
 #include "damage/DamageMain.h"
 #include "damage/DamageTurbine.h"
@@ -23,6 +24,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "frame/GameData.h"
 #include "frame/Layers.h"
 #include "weapons/FlyCtrl.h"
 #include "weapons/ProjectileCtrl.h"
@@ -60,7 +62,8 @@ MeshPtr BombMesh(float radius, float length) {
     return b.Build("Bomb");
 }
 
-void RegisterBomb(const char* name, const char* warhead, float radius, float length, float mass) {
+// A falling bomb that turns into the warhead of `weapon`'s explosion.
+void RegisterBomb(const char* name, Enums::Weapon weapon, float radius, float length, float mass) {
     Templates::Register(name, [=](GameObject& root) {
         static const MaterialPtr paint = Metal({0.25f, 0.3f, 0.22f, 1.0f}, 0.4f);
         root.SetLayer(LayersInt::bombAirToGround);
@@ -76,7 +79,7 @@ void RegisterBomb(const char* name, const char* warhead, float radius, float len
         collider->SetHeight(length);
         auto* projectile = root.AddComponent<ProjectileCtrl>();
         projectile->rgd = body;
-        projectile->warheadAsset = TemplateRef(warhead);
+        projectile->warheadAsset = TemplateRef(WarheadTemplateName(GameData::Ins().weaponDataHub.Get(weapon).explosion));
         projectile->airTrgType = Enums::AirTrg::Projectile;
     });
 }
@@ -186,11 +189,12 @@ void RegisterBomber() {
 }  // namespace
 
 void RegisterBombTemplates() {
-    RegisterBomb("BombSmall1x", "ExplosionSmall", 0.22f, 1.4f, 120.0f);
-    RegisterBomb("BombSmall3x", "ExplosionSmall", 0.22f, 1.4f, 120.0f);
-    RegisterBomb("BombMedium1x", "ExplosionMedium", 0.3f, 1.9f, 250.0f);
-    RegisterBomb("BombMedium3x", "ExplosionMedium", 0.3f, 1.9f, 250.0f);
-    RegisterBomb("BombLarge1x", "ExplosionLarge", 0.42f, 2.6f, 500.0f);
-    RegisterBomb("BombLarge3x", "ExplosionLarge", 0.42f, 2.6f, 500.0f);
+    using W = Enums::Weapon;
+    RegisterBomb("BombSmall1x", W::BombSmall1x, 0.22f, 1.4f, 120.0f);
+    RegisterBomb("BombSmall3x", W::BombSmall3x, 0.22f, 1.4f, 120.0f);
+    RegisterBomb("BombMedium1x", W::BombMedium1x, 0.3f, 1.9f, 250.0f);
+    RegisterBomb("BombMedium3x", W::BombMedium3x, 0.3f, 1.9f, 250.0f);
+    RegisterBomb("BombLarge1x", W::BombLarge1x, 0.42f, 2.6f, 500.0f);
+    RegisterBomb("BombLarge3x", W::BombLarge3x, 0.42f, 2.6f, 500.0f);
     RegisterBomber();
 }

@@ -6,6 +6,7 @@
 
 #include "content/art/MeshBuilder.h"
 #include "content/effects/ParticleLooks.h"
+#include "content/templates/WarheadTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Template.h"
@@ -14,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "frame/GameData.h"
 #include "weapons/ImpulseCtrl.h"
 #include "weapons/OrbitCannon.h"
 
@@ -107,7 +109,7 @@ void RegisterCannon() {
         auto* impulseCtrl = impulse->AddComponent<ImpulseCtrl>();
         impulseCtrl->mainScr = cannon;
         impulseCtrl->psSparksPrefab = TemplateRef("ImpulseSparks");
-        impulseCtrl->expLargePrefab = TemplateRef("ExplosionImpulse");
+        impulseCtrl->expLargePrefab = TemplateRef(WarheadTemplateName(GameData::Ins().weaponDataHub.orbitCannon.explosion));
         impulse->SetActive(false);
         cannon->impulseObj = body;
     });

@@ -6,6 +6,7 @@
 #include "content/effects/ParticleLooks.h"
 #include "content/effects/TrailRelease.h"
 #include "content/props/OutOfAreaRemover.h"
+#include "content/templates/WarheadTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
 #include "engine/physics/Rigidbody.h"
@@ -131,7 +132,7 @@ void RegisterMeteor() {
         root.AddComponent<SphereCollider>()->SetRadius(kMeteorRadius);
         auto* projectile = root.AddComponent<ProjectileCtrl>();
         projectile->rgd = body;
-        projectile->warheadAsset = TemplateRef("ExplosionMedium");
+        projectile->warheadAsset = TemplateRef(WarheadTemplateName(GameData::Ins().weaponDataHub.MeteorShower.explosion));
         projectile->airTrgType = Enums::AirTrg::Projectile;
         // One that meets nothing (aimed past the edge of the map) would otherwise fly on for ever.
         root.AddComponent<OutOfAreaRemover>()->bodies = {body};

@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -9,6 +8,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
+#include "engine/CpuTime.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
@@ -16,9 +16,11 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/physics/BodyMotion.h"
+#include "engine/physics/BoxTerrainAlgorithm.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/ContactSolver.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
@@ -117,8 +119,13 @@ PhysicsWorld::PhysicsWorld() : previousActive_(activeWorld) {
     matrix_.fill(~0u);
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    dispatcher_->setNearCallback(&PhysicsWorld::NearCallback);
+    // Boxes (segments, debris) meet the terrain through its surface, not triangle by triangle.
+    boxTerrain_ = std::make_unique<BoxTerrainAlgorithm::CreateFunc>();
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE, boxTerrain_.get());
+    dispatcher_->registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxTerrain_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<ContactSolver>();
     world_ = std::make_unique<DynamicsWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
     world_->setGravity(ToBt(gravity_));
     // Only awake objects get new boxes; whatever the engine moves by hand it updates itself.
@@ -433,6 +440,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     rb->ApplyGravitySetting();
     rb->ApplyDamping();
     body->setAngularFactor(rb->maxAngularVelocity_ > 0.0f ? 1.0f : 0.0f);
+    if (!rb->isKinematic_) ++current_.freed;
 
     rb->proxy_.kind = rb->isKinematic_ ? PhysicsProxy::Kinematic : PhysicsProxy::Dynamic;
     rb->proxy_.layers = 0;
@@ -468,6 +476,7 @@ void PhysicsWorld::MakeDynamic(Rigidbody* rb) {
     world_->AddToSimulated(body);
     rb->ApplyGravitySetting();
     --kinematicBodies_;
+    ++current_.freed;
     if (rb->awakeKinematicSlot_ >= 0) {
         awakeKinematics_[static_cast<size_t>(rb->awakeKinematicSlot_)] = nullptr;
         rb->awakeKinematicSlot_ = -1;
@@ -489,6 +498,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     world_->removeRigidBody(rb->body_.get());
     rb->inWorld_ = false;
     --bodies_;
+    ++current_.removed;
     if (rb->isKinematic_) --kinematicBodies_;
     for (Collider* c : rb->triggers_) RemoveObject(c);
     if (rb->awakeKinematicSlot_ >= 0) {
@@ -553,8 +563,29 @@ void PhysicsWorld::PlaceTriggers(Rigidbody* body) {
     for (Collider* c : body->triggers_) {
         if (!c->objectInWorld_) continue;
         c->object_->setWorldTransform(pose * ToBt(c->localPosition_, c->localRotation_));
-        world_->updateSingleAabb(c->object_.get());
+        UpdateMovingAabb(c->object_.get());
     }
+}
+
+// The box the broadphase keeps for an object game code moves (a driving car, the triggers a
+// body carries) has room to move in, so that the broadphase tree is rebuilt around it every few
+// steps instead of every step. Pairs then form a little early; contacts, triggers and queries
+// still test the shapes themselves.
+void PhysicsWorld::UpdateMovingAabb(btCollisionObject* object) {
+    btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    if (!proxy) return;
+    btVector3 lo, hi;
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    const btVector3& kept = proxy->m_aabbMin;
+    const btVector3& keptHi = proxy->m_aabbMax;
+    if (lo.x() >= kept.x() && lo.y() >= kept.y() && lo.z() >= kept.z() && hi.x() <= keptHi.x() && hi.y() <= keptHi.y() &&
+        hi.z() <= keptHi.z())
+        return;
+    const btVector3 room(kMovingRoom, kMovingRoom, kMovingRoom);
+    broadphase_->setAabb(proxy, lo - room, hi + room, dispatcher_.get());
 }
 
 void PhysicsWorld::TeleportBody(Rigidbody* rb, glm::vec3 position, const glm::quat& rotation) {
@@ -563,10 +594,11 @@ void PhysicsWorld::TeleportBody(Rigidbody* rb, glm::vec3 position, const glm::qu
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);  // a teleport carries no velocity
     rb->motion_->pose = pose;
-    world_->updateSingleAabb(body);
     if (rb->isKinematic_) {
+        UpdateMovingAabb(body);
         WakeKinematic(rb);
     } else {
+        world_->updateSingleAabb(body);  // a dynamic body's box is Bullet's to keep, step by step
         body->activate(true);
     }
     PlaceTriggers(rb);
@@ -623,6 +655,7 @@ void PhysicsWorld::RemovePendingJoint(Joint* joint) {
 
 void PhysicsWorld::BodyMoved(Rigidbody* body) {
     if (body->movedStep_ == step_) return;
+    if (body->movedStep_ + 1 != step_) ++current_.woken;
     body->movedStep_ = step_;
     moved_.push_back(body);
 }
@@ -631,7 +664,7 @@ void PhysicsWorld::BodyMoved(Rigidbody* body) {
 // The step
 
 void PhysicsWorld::Simulate(float dt) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuTime::ThreadMs();
     ++step_;
     CheckTerrains();
     Flush();
@@ -643,7 +676,30 @@ void PhysicsWorld::Simulate(float dt) {
     CollectEvents();
     CheckJointBreaks();
     moved_.clear();  // its bodies may be gone before the next step
-    stepTimes_.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    RecordStep(CpuTime::ThreadMs() - start);
+}
+
+void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const bool fresh = pair.m_algorithm == nullptr;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (fresh && pair.m_algorithm && activeWorld) ++activeWorld->current_.newPairs;
+}
+
+void PhysicsWorld::RecordStep(double ms) {
+    stepTimes_.Add(ms);
+    StepRecord record = current_;
+    current_ = {};
+    record.step = step_ - firstRecordedStep_;
+    record.ms = ms;
+    record.awake = awake_;
+    record.manifolds = dispatcher_->getNumManifolds();
+    record.jointsBroken = static_cast<int>(breaks_.size());
+    // The few slowest steps, slowest first: most steps are faster than the last of them.
+    if (worstSteps_.size() == PhysicsStats::kWorstSteps && ms <= worstSteps_.back().ms) return;
+    const auto at = std::upper_bound(worstSteps_.begin(), worstSteps_.end(), ms,
+                                     [](double value, const StepRecord& r) { return value > r.ms; });
+    worstSteps_.insert(at, record);
+    if (worstSteps_.size() > PhysicsStats::kWorstSteps) worstSteps_.pop_back();
 }
 
 void PhysicsWorld::CheckTerrains() {
@@ -973,7 +1029,11 @@ void PhysicsWorld::DispatchEvents() {
 // ---------------------------------------------------------------------------------------------
 // Figures
 
-void PhysicsWorld::ResetStepTimes() { stepTimes_.Clear(); }
+void PhysicsWorld::ResetStepTimes() {
+    stepTimes_.Clear();
+    worstSteps_.clear();
+    firstRecordedStep_ = step_;
+}
 
 PhysicsStats PhysicsWorld::stats() const {
     PhysicsStats s;
@@ -982,6 +1042,7 @@ PhysicsStats PhysicsWorld::stats() const {
     s.awake = awake_;
     s.stepP50Ms = stepTimes_.Percentile(0.5);
     s.stepP99Ms = stepTimes_.Percentile(0.99);
+    s.worstSteps = worstSteps_;
     return s;
 }
 

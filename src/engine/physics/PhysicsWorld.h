@@ -23,6 +23,7 @@
 class btBroadphaseInterface;
 class btCollisionShape;
 class btCollisionDispatcher;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionObject;
 class btDefaultCollisionConfiguration;
 class btOverlapFilterCallback;
@@ -37,20 +38,44 @@ class Transform;
 struct PhysicsProxy;
 class DynamicsWorld;
 class btVector3;
+struct btBroadphasePair;
+struct btDispatcherInfo;
+
+// What one fixed step cost and what it had to do, so that the slowest steps can be explained.
+// Counts "since the step before" include what game code did between the two steps (bodies
+// freed by a blast, debris destroyed at the end of the frame).
+struct StepRecord {
+    uint32_t step = 0;     // steps since the figures were last started afresh
+    double ms = 0.0;       // processor time of the whole step: simulation, pose sync, events
+    int awake = 0;         // dynamic bodies the step moved
+    int woken = 0;         // of those, bodies that had not moved in the step before
+    int freed = 0;         // bodies that turned dynamic (or entered dynamic) since the step before
+    int removed = 0;       // bodies that left the simulation since the step before
+    int newPairs = 0;      // touching pairs the narrow phase met for the first time
+    int manifolds = 0;     // contact manifolds after the step
+    int jointsBroken = 0;
+};
 
 // Figures for the state dump: bodies in the simulation, how many of them are dynamic and awake
-// after the last step, how many are kinematic; and the step time percentiles, in milliseconds,
-// over the steps since the scene started.
+// after the last step, how many are kinematic; the percentiles of the steps' processor time, in
+// milliseconds, over the steps since the scene started; and the slowest of those steps, slowest
+// first.
 struct PhysicsStats {
+    static constexpr size_t kWorstSteps = 10;
     int bodies = 0;
     int awake = 0;
     int kinematic = 0;
     double stepP50Ms = 0.0;
     double stepP99Ms = 0.0;
+    std::vector<StepRecord> worstSteps;
 };
 
 class PhysicsWorld {
 public:
+    // Metres of room around the broadphase box of an object game code moves (see
+    // UpdateMovingAabb): a car at 8 m/s leaves it every few steps.
+    static constexpr float kMovingRoom = 0.5f;
+
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -63,7 +88,8 @@ public:
 
     PhysicsStats stats() const;
     int awakeBodies() const { return awake_; }  // dynamic bodies the last step moved
-    // Starts the step-time percentiles afresh (the World calls it when a scene starts).
+    // Starts the step-time percentiles and the slowest steps afresh (the World calls it when a
+    // scene starts).
     void ResetStepTimes();
     // A checksum of every body's simulated pose, bit for bit: two runs that agree on it moved
     // every body alike (for determinism checks).
@@ -151,6 +177,7 @@ private:
     void AddObject(Collider* collider);
     void RemoveObject(Collider* collider);
     void PlaceTriggers(Rigidbody* body);
+    void UpdateMovingAabb(btCollisionObject* object);
     void TeleportBody(Rigidbody* body, glm::vec3 position, const glm::quat& rotation);
     void WakeKinematic(Rigidbody* body);
     void WakeStatic(Collider* collider);
@@ -172,8 +199,11 @@ private:
     void AddContacts(Event& event, const btPersistentManifold& manifold, bool flipped);
     static const btCollisionObject* ObjectOf(const Collider* collider);  // its Bullet object
     void CheckJointBreaks();
+    void RecordStep(double ms);
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxTerrain_;  // outlives the dispatcher that calls it
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
@@ -218,4 +248,7 @@ private:
     std::vector<const btCollisionObject*> candidates_;  // query scratch
 
     TimeHistogram stepTimes_;
+    StepRecord current_;                   // the counts of the step being prepared or run
+    uint32_t firstRecordedStep_ = 0;       // step_ when the figures were started afresh
+    std::vector<StepRecord> worstSteps_;   // slowest first
 };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "engine/Log.h"
@@ -23,7 +24,10 @@ struct Library {
     bool loaded = false;
     std::unordered_map<std::string, ShaderPtr> shaders;
     std::vector<std::string> names;
+    std::vector<std::string> problems;  // what the files got wrong, one line each
 };
+
+constexpr int64_t kMaxShaderFileBytes = 1024 * 1024;
 
 Library& library() {
     static Library lib;
@@ -40,14 +44,39 @@ PropertyNames& propertyNames() {
     return table;
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
+// Reads a whole shader file; false with the reason. A path that is on the file system must be
+// a plain file (a pipe or a device may never end); one that is not may be a packaged asset,
+// which SDL reads.
+bool ReadFile(const std::string& path, std::string& text, std::string& whyNot) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        whyNot = "it is not a plain file";
+        return false;
+    }
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) return false;
+    if (!file) {
+        whyNot = "it cannot be opened";
+        return false;
+    }
     const Sint64 size = SDL_RWsize(file);
+    if (size > kMaxShaderFileBytes) {
+        SDL_RWclose(file);
+        whyNot = "it is larger than " + std::to_string(kMaxShaderFileBytes) + " bytes";
+        return false;
+    }
     text.assign(size > 0 ? static_cast<size_t>(size) : 0, '\0');
     const size_t read = text.empty() ? 0 : SDL_RWread(file, text.data(), 1, text.size());
     SDL_RWclose(file);
+    whyNot = "it cannot be read";
     return read == text.size();
+}
+
+// The first line of a compiler's log, cut short.
+std::string FirstLine(const char* log) {
+    std::string line(log);
+    line = line.substr(0, line.find('\n'));
+    return line.size() > 200 ? line.substr(0, 200) + "..." : line;
 }
 
 std::vector<std::string> Words(const std::string& line) {
@@ -163,8 +192,10 @@ bool ParseProperty(const std::vector<std::string>& words, Shader::Property& p) {
     return false;
 }
 
-// Reads the declarations of one file. The text before #vertex belongs to both stages.
-std::vector<Shader::Definition> ParseFile(const std::string& text, const std::string& file) {
+// Reads the declarations of one file. The text before #vertex belongs to both stages. Problems
+// go to `problems`, naming `path` and the line.
+std::vector<Shader::Definition> ParseFile(const std::string& text, const std::string& file, const std::string& path,
+                                          std::vector<std::string>& problems) {
     std::vector<Shader::Definition> shaders;
     std::vector<Shader::Property> properties;
     std::string common, vertex, fragment;
@@ -174,7 +205,7 @@ std::vector<Shader::Definition> ParseFile(const std::string& text, const std::st
     bool bad = false;
     bool atEnd = false;  // problems of the whole file name no line
     auto complain = [&](const std::string& problem) {
-        Debug::LogError("Shader file " + file + (atEnd ? "" : ":" + std::to_string(number)) + ": " + problem);
+        problems.push_back("Shader file " + path + (atEnd ? "" : ":" + std::to_string(number)) + ": " + problem);
         bad = true;
     };
     for (std::string line; std::getline(in, line);) {
@@ -232,29 +263,34 @@ Shader::Definition ErrorDefinition() {
     return d;
 }
 
-void LoadLibrary() {
+// Reads every shader file once; the problems are logged unless the caller reports them itself.
+void LoadLibrary(bool logProblems = true) {
     Library& lib = library();
     if (lib.loaded) return;
     lib.loaded = true;
+    lib.problems.clear();
     for (const char* fileName : kShaderFiles) {
         const std::string path = lib.folder + "/" + fileName;
-        std::string text;
-        if (!ReadFile(path, text)) {
-            Debug::LogError("Cannot read the shader file " + path);
+        std::string text, whyNot;
+        if (!ReadFile(path, text, whyNot)) {
+            lib.problems.push_back("Cannot read the shader file " + path + ": " + whyNot);
             continue;
         }
-        for (const Shader::Definition& d : ParseFile(text, fileName)) {
+        for (const Shader::Definition& d : ParseFile(text, fileName, path, lib.problems)) {
             if (lib.shaders.count(d.name)) {
-                Debug::LogError("Shader '" + d.name + "' is declared twice (" + fileName + ")");
+                lib.problems.push_back("Shader file " + path + ": shader '" + d.name + "' is declared twice");
                 continue;
             }
             lib.shaders[d.name] = std::make_shared<Shader>(d);
             lib.names.push_back(d.name);
         }
     }
+    if (logProblems)
+        for (const std::string& problem : lib.problems) Debug::LogError(problem);
 }
 
-GLuint CompileStage(GLenum stage, const std::string& source, const std::string& what) {
+// Compiles one stage; 0 with `problem` set when it does not compile.
+GLuint CompileStage(GLenum stage, const std::string& source, const std::string& what, std::string& problem) {
     const GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -264,8 +300,8 @@ GLuint CompileStage(GLenum stage, const std::string& source, const std::string& 
     if (!ok) {
         char log[2048] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Debug::LogError("Shader " + what + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                        " does not compile:\n" + log);
+        problem = "Shader " + what + ": the " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                  " stage does not compile: " + FirstLine(log);
         glDeleteShader(shader);
         return 0;
     }
@@ -324,6 +360,35 @@ void Shader::SetSourceFolder(std::string folder) {
     lib.names.clear();
 }
 
+bool Shader::CheckAll(std::string& error) {
+    Library& lib = library();
+    lib.loaded = false;
+    lib.shaders.clear();
+    lib.names.clear();
+    LoadLibrary(false);
+    if (!lib.problems.empty()) {
+        error = lib.problems.front();
+        return false;
+    }
+    if (!Gl::Ready()) return true;
+    // Every shader works with every vertex layout, so one layout shows whether its source
+    // compiles; the program it builds is kept for drawing.
+    for (const std::string& name : lib.names) {
+        Shader& shader = *lib.shaders.at(name);
+        Program& program = shader.programs_[static_cast<size_t>(VertexLayout::Mesh)];
+        if (program.handle && Gl::Owns(program.generation)) continue;
+        program = Program{};
+        std::string problem;
+        if (!shader.Build(VertexLayout::Mesh, program, problem)) {
+            program.failed = true;
+            program.generation = Gl::Generation();
+            error = "Shader file " + lib.folder + "/" + shader.def_.file + ": " + problem;
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<std::string> Shader::Names() {
     LoadLibrary();
     return library().names;
@@ -351,12 +416,13 @@ const Shader::Property* Shader::FindProperty(int id) const {
     return nullptr;
 }
 
-bool Shader::Build(VertexLayout layout, Program& program) {
+bool Shader::Build(VertexLayout layout, Program& program, std::string& problem) {
     std::string defines;
     for (const std::string& d : def_.defines) defines += "#define " + d + " 1\n";
     const std::string what = "'" + def_.name + "' (" + def_.file + ", " + LayoutName(layout) + " vertices)";
-    const GLuint vs = CompileStage(GL_VERTEX_SHADER, ShaderPrelude(layout, true) + defines + def_.vertex, what);
-    const GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, ShaderPrelude(layout, false) + defines + def_.fragment, what) : 0;
+    const GLuint vs = CompileStage(GL_VERTEX_SHADER, ShaderPrelude(layout, true) + defines + def_.vertex, what, problem);
+    const GLuint fs =
+        vs ? CompileStage(GL_FRAGMENT_SHADER, ShaderPrelude(layout, false) + defines + def_.fragment, what, problem) : 0;
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         return false;
@@ -372,7 +438,7 @@ bool Shader::Build(VertexLayout layout, Program& program) {
     if (!ok) {
         char log[2048] = {};
         glGetProgramInfoLog(handle, sizeof log, nullptr, log);
-        Debug::LogError("Shader " + what + " does not link:\n" + log);
+        problem = "Shader " + what + " does not link: " + FirstLine(log);
         glDeleteProgram(handle);
         return false;
     }
@@ -406,7 +472,9 @@ bool Shader::Use(VertexLayout layout) {
     if (!program.handle || !Gl::Owns(program.generation)) {
         if (program.failed && program.generation == Gl::Generation()) return false;
         program = Program{};
-        if (!Build(layout, program)) {
+        std::string problem;
+        if (!Build(layout, program, problem)) {
+            Debug::LogError(problem);
             program.failed = true;
             program.generation = Gl::Generation();
             return false;

@@ -57,6 +57,10 @@ inline constexpr int Control = 11;   // terrain paint weights
 inline constexpr int Grab = 12;      // copy of the opaque scene
 inline constexpr int Shadow = 13;    // sun shadow map
 inline constexpr int Height = 14;    // terrain heights
+// Uploads and parameter changes go through this unit, which no sampler reads, so that they
+// never disturb the textures a draw has bound (a texture sent late, while a material binds
+// its others, would otherwise replace the one bound before it).
+inline constexpr int Scratch = 15;
 }  // namespace TextureUnit
 
 class Shader {
@@ -77,6 +81,10 @@ public:
     static const std::shared_ptr<Shader>& Error();
     // Where the *.glsl files are read from; the next Find reads them again.
     static void SetSourceFolder(std::string folder);
+    // Reads every shader file of the source folder and, when GL is ready, compiles each shader
+    // once; false with `error` naming the file, the shader or line and the problem. The game
+    // runs it at start so that a broken shader stops it there instead of drawing magenta.
+    static bool CheckAll(std::string& error);
     // Names of every shader the files declare.
     static std::vector<std::string> Names();
 
@@ -134,7 +142,8 @@ private:
         std::vector<GLint> propertyLocations;
         std::unordered_map<std::string, GLint> locations;
     };
-    bool Build(VertexLayout layout, Program& program);
+    // False with `problem` set when a stage does not compile or the program does not link.
+    bool Build(VertexLayout layout, Program& program, std::string& problem);
 
     Definition def_;
     std::array<Program, kVertexLayoutCount> programs_;

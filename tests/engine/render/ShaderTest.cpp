@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/Log.h"
 #include "engine/render/Shader.h"
@@ -60,7 +61,36 @@ TEST_F(RenderTest, BadShaderFilesAreReportedByFileAndLine) {
     // A file that parses but does not compile: the shader draws as the error shader.
     const ShaderPtr broken = Shader::Find("FX/Broken");
     EXPECT_FALSE(broken->Use(VertexLayout::Mesh));
-    EXPECT_TRUE(log.HasError("'FX/Broken' (effects.glsl, mesh vertices) (vertex) does not compile"));
+    EXPECT_TRUE(log.HasError("'FX/Broken' (effects.glsl, mesh vertices): the vertex stage does not compile"));
+
+    // The check the game runs at start: the first problem, on one line, naming the file.
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a bad declaration", [] {}, (folder / "unlit.glsl").string() + ":2: unknown option 'queue=Sometimes'"},
+        {"a shader that does not compile",
+         [&] { std::filesystem::copy_file(RUBBLE_DATA_DIR "/shaders/unlit.glsl", folder / "unlit.glsl",
+                                          std::filesystem::copy_options::overwrite_existing); },
+         (folder / "effects.glsl").string() + ": Shader 'FX/Broken' (effects.glsl, mesh vertices): the vertex stage"},
+        {"a folder for a file",
+         [&] {
+             std::filesystem::remove(folder / "effects.glsl");
+             std::filesystem::create_directory(folder / "effects.glsl");
+         },
+         (folder / "effects.glsl").string() + ": it is not a plain file"},
+    };
+    for (const Case& c : cases) {
+        c.breakIt();
+        std::string error;
+        EXPECT_FALSE(Shader::CheckAll(error)) << c.what;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
     Shader::SetSourceFolder(RUBBLE_DATA_DIR "/shaders");
+    std::string error;
+    EXPECT_TRUE(Shader::CheckAll(error)) << error;
     std::filesystem::remove_all(folder);
 }

@@ -1,0 +1,45 @@
+// BoxTerrainAlgorithm: contacts between a box and the terrain's height field, from the surface
+// itself rather than from the triangles one by one. Bullet's own way runs a convex-against-
+// triangle test for every triangle under the box, every step, for every box over the ground
+// (debris in the air included); here a box costs a height query per corner:
+//
+// - each corner of the box at or below the surface (or within the contact threshold above it)
+//   touches the surface under it, along the surface's normal there;
+// - each grid vertex inside the box (a ridge or a crater's floor poking up under a long slab)
+//   touches the box face it is nearest to.
+//
+// A box resting on flat ground thus has its four lower corners as contact points, as with the
+// triangles; on a slope the corners follow the slope's normal. The heights are read in place,
+// so a crater cut under a box is felt at the next step.
+#pragma once
+
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+
+class btPersistentManifold;
+
+class BoxTerrainAlgorithm final : public btActivatingCollisionAlgorithm {
+public:
+    BoxTerrainAlgorithm(btPersistentManifold* manifold, const btCollisionAlgorithmConstructionInfo& info,
+                        const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1);
+    ~BoxTerrainAlgorithm() override;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& dispatchInfo, btManifoldResult* result) override;
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1.0f;  // no continuous detection against the ground
+    }
+    void getAllContactManifolds(btManifoldArray& manifolds) override;
+
+    // Registered for box against terrain in either order.
+    struct CreateFunc final : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                       const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1) override;
+    };
+
+private:
+    btPersistentManifold* manifold_ = nullptr;
+    bool ownManifold_ = false;
+};
