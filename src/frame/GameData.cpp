@@ -37,11 +37,16 @@ void ReadWeapons(const std::string& path, WeaponDataHub& hub, std::map<std::stri
     ReadExplosions(root["explosions"], explosions);
     const DataNode weapons = root["weapons"];
     for (const std::string& key : weapons.Keys())
-        if (!Enums::ParseWeapon(key)) weapons[key].Fail("unknown weapon (the weapons are BombSmall1x ... MeteorRain)");
+        if (!Enums::ParseWeapon(key)) {
+            std::string known;
+            for (Enums::Weapon type : Enums::AllWeapons()) known += (known.empty() ? "" : ", ") + std::string(Enums::Name(type));
+            weapons[key].Fail("unknown weapon (the weapons are " + known + ")");
+        }
+    std::map<std::string, std::string> bombAssets;  // a bomb template's name, and the weapon that makes it
     for (Enums::Weapon type : Enums::AllWeapons()) {
         const DataNode w = weapons[std::string(Enums::Name(type))];
         w.AllowOnly({"name", "isPlaneDelivery", "isTriple", "price", "starsToUnlock", "tryItReward", "aimSize", "explosion",
-                     "asset"});
+                     "bomb", "asset"});
         WeaponData& data = hub.Get(type);
         data.type = type;
         data.name = w["name"].String();
@@ -54,6 +59,16 @@ void ReadWeapons(const std::string& path, WeaponDataHub& hub, std::map<std::stri
         data.explosion = w["explosion"].String();
         if (!explosions.count(data.explosion)) w["explosion"].Fail("'" + data.explosion + "' is not one of the explosions");
         data.asset = TemplateRef(w["asset"].String());
+        data.bomb.reset();
+        if (w.Has("bomb")) {
+            const DataNode b = w["bomb"];
+            b.AllowOnly({"radius", "length", "mass"});
+            data.bomb = WeaponData::Bomb{b["radius"].Float(0.05, 5.0), b["length"].Float(0.2, 20.0), b["mass"].Float(1.0, 100000.0)};
+            const auto other = bombAssets.find(data.asset.name());
+            if (other != bombAssets.end())
+                w["asset"].Fail("'" + data.asset.name() + "' is the bomb of " + other->second + " already");
+            bombAssets[data.asset.name()] = std::string(Enums::Name(type));
+        }
     }
 }
 
