@@ -26,7 +26,6 @@
 #include "engine/render/Camera.h"
 #include "frame/CityData.h"
 #include "frame/GameData.h"
-#include "frame/Settings.h"
 #include "frame/Layers.h"
 #include "frame/SceneGameCtrl.h"
 #include "weapons/PageGameCtrl.h"
@@ -155,7 +154,7 @@ TEST_P(CityTest, ClearingItPaysForTheCheaperChargesAndTheFirstUnlocks) {
     EXPECT_GE(coins, 10.0 * hub.bombMedium1x.price) << "medium bombs";
     EXPECT_GE(coins, 5.0 * hub.bombLarge1x.price) << "large bombs";
     const std::vector<WeaponData*> order = hub.GetWeaponArray();
-    for (const WeaponData* w : order) EXPECT_LE(w->price, Settings::rewardBuyCoins) << w->name;
+    for (const WeaponData* w : order) EXPECT_LE(w->price, GameData::Ins().economy.rewardBuyCoins) << w->name;
     EXPECT_GE(stars, order[0]->starsToUnlock + order[1]->starsToUnlock + order[2]->starsToUnlock);
 }
 
