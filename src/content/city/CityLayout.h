@@ -76,7 +76,11 @@ struct CityLayout {
     std::vector<glm::vec2> railway;  // a polyline
     glm::vec4 airfield{0.0f};        // xMin, xMax, zMin, zMax; all 0 when the city has none
     std::vector<GunSpot> airDefence;
+    // Trees: the file's own spots, then rows along the avenues (streets at least kAvenueWidth
+    // wide) and groves in the parks (xMin, xMax, zMin, zMax), which the reader plants itself.
     std::vector<glm::vec2> trees, windTurbines;
+    std::vector<glm::vec4> parks;
+    static constexpr float kAvenueWidth = 14.0f;
     const Building* FindBuilding(const std::string& name) const;
 
     // Reads and validates `path`; throws DataError.
