@@ -138,6 +138,8 @@ bool ScriptRunner::Load(const std::string& path, std::string& error) {
     std::stringstream text;
     text << in.rdbuf();
     LoadText(text.str(), path);
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    for (ScriptLine& line : lines_) line.folder = folder;
     return true;
 }
 

@@ -16,6 +16,7 @@ struct ScriptLine {
     int number = 0;
     std::string text;
     std::vector<std::string> words;
+    std::string folder;  // of the script file the line comes from; empty for a script given as text
 
     size_t argCount() const { return words.empty() ? 0 : words.size() - 1; }
     const std::string& arg(size_t i) const { return words.at(i + 1); }

@@ -37,11 +37,16 @@ void ReadWeapons(const std::string& path, WeaponDataHub& hub, std::map<std::stri
     ReadExplosions(root["explosions"], explosions);
     const DataNode weapons = root["weapons"];
     for (const std::string& key : weapons.Keys())
-        if (!Enums::ParseWeapon(key)) weapons[key].Fail("unknown weapon (the weapons are BombSmall1x ... MeteorRain)");
+        if (!Enums::ParseWeapon(key)) {
+            std::string known;
+            for (Enums::Weapon type : Enums::AllWeapons()) known += (known.empty() ? "" : ", ") + std::string(Enums::Name(type));
+            weapons[key].Fail("unknown weapon (the weapons are " + known + ")");
+        }
+    std::map<std::string, std::string> bombAssets;  // a bomb template's name, and the weapon that makes it
     for (Enums::Weapon type : Enums::AllWeapons()) {
         const DataNode w = weapons[std::string(Enums::Name(type))];
         w.AllowOnly({"name", "isPlaneDelivery", "isTriple", "price", "starsToUnlock", "tryItReward", "aimSize", "explosion",
-                     "asset"});
+                     "bomb", "asset"});
         WeaponData& data = hub.Get(type);
         data.type = type;
         data.name = w["name"].String();
@@ -54,6 +59,16 @@ void ReadWeapons(const std::string& path, WeaponDataHub& hub, std::map<std::stri
         data.explosion = w["explosion"].String();
         if (!explosions.count(data.explosion)) w["explosion"].Fail("'" + data.explosion + "' is not one of the explosions");
         data.asset = TemplateRef(w["asset"].String());
+        data.bomb.reset();
+        if (w.Has("bomb")) {
+            const DataNode b = w["bomb"];
+            b.AllowOnly({"radius", "length", "mass"});
+            data.bomb = WeaponData::Bomb{b["radius"].Float(0.05, 5.0), b["length"].Float(0.2, 20.0), b["mass"].Float(1.0, 100000.0)};
+            const auto other = bombAssets.find(data.asset.name());
+            if (other != bombAssets.end())
+                w["asset"].Fail("'" + data.asset.name() + "' is the bomb of " + other->second + " already");
+            bombAssets[data.asset.name()] = std::string(Enums::Name(type));
+        }
     }
 }
 
@@ -112,6 +127,39 @@ bool IsPackageId(const std::string& id) {
     return names >= 2;
 }
 
+Economy::Range ReadRange(const DataNode& node, int32_t least) {
+    node.AllowOnly({"min", "max"});
+    Economy::Range range{node["min"].Int(least), 0};
+    range.max = node["max"].Int(range.min);
+    return range;
+}
+
+void ReadEconomy(const std::string& path, Economy& economy) {
+    DataFile file(path);
+    const DataNode root = file.root();
+    root.AllowOnly({"building", "luckyBox", "offers"});
+    const DataNode building = root["building"];
+    building.AllowOnly({"coinsOneIn", "coins", "stars"});
+    economy.buildingCoinsOneIn = building["coinsOneIn"].Int(2);
+    economy.buildingCoins = ReadRange(building["coins"], 0);
+    economy.buildingStars = ReadRange(building["stars"], 0);
+
+    const DataNode box = root["luckyBox"];
+    box.AllowOnly({"price", "coins"});
+    economy.luckyBoxPrice = box["price"].Int(0);
+    const DataNode coins = box["coins"];
+    coins.AllowOnly({"min", "max", "step"});
+    economy.luckyBoxCoinStep = coins["step"].Int(1);
+    economy.luckyBoxCoins.min = coins["min"].Int(0);
+    economy.luckyBoxCoins.max = coins["max"].Int(economy.luckyBoxCoins.min);
+    for (const char* end : {"min", "max"})
+        if (coins[end].Int() % economy.luckyBoxCoinStep != 0) coins[end].Fail("must be a whole number of steps");
+
+    const DataNode offers = root["offers"];
+    offers.AllowOnly({"rewardBuyCoins"});
+    economy.rewardBuyCoins = offers["rewardBuyCoins"].Int(0);
+}
+
 void ReadSettings(const std::string& path, BuildSettings& settings) {
     DataFile file(path);
     const DataNode root = file.root();
@@ -137,6 +185,7 @@ void GameData::Read(const std::string& dataDir, GameData& into) {
     ReadWeapons((std::filesystem::path(dataDir) / "weapons.json").string(), into.weaponDataHub, into.explosions);
     ReadCities(dataDir, into.cityDataHub);
     ReadSettings((std::filesystem::path(dataDir) / "settings.json").string(), into.settings);
+    ReadEconomy((std::filesystem::path(dataDir) / "economy.json").string(), into.economy);
     into.dataDir = dataDir;
 }
 

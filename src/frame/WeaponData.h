@@ -3,17 +3,27 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Ref.h"
 #include "engine/Template.h"
 #include "frame/Enums.h"
+#include "frame/WeaponList.h"
 
 class Sprite;
 class ButtonWeaponCtrl;
 
 struct WeaponData {
+    // The falling bomb of a weapon whose asset is one: a template named after the asset is
+    // made from it.
+    struct Bomb {
+        float radius = 0.0f;  // metres
+        float length = 0.0f;  // metres, nose to fins
+        float mass = 0.0f;    // kg
+    };
+
     Enums::Weapon type = Enums::Weapon::BombSmall1x;
     // True: the bomber drops `asset` on the target; false: `asset` is created at the target.
     // The small single bomb always comes by bomber whatever this says.
@@ -31,6 +41,7 @@ struct WeaponData {
     // that the asset itself is.
     std::string explosion;
     TemplateRef asset;     // the template fired: created at the target, or dropped by the bomber
+    std::optional<Bomb> bomb;  // set when the asset is a falling bomb
 
     // Run time, kept from one scene to the next for the life of the process.
     int32_t amount = 0;
@@ -39,11 +50,13 @@ struct WeaponData {
 };
 
 struct WeaponDataHub {
-    WeaponData bombSmall1x, bombSmall3x, bombMedium1x, bombMedium3x, bombLarge1x, bombLarge3x, orbitCannon,
-        bombAntimatter, bombNuclear, bombTsar, MeteorShower;
+    // One field per row of frame/WeaponList.h: bombSmall1x, bombSmall3x, ... MeteorShower.
+#define RUBBLE_HUB_FIELD(member, field, unlockPlace) WeaponData field;
+    RUBBLE_WEAPONS(RUBBLE_HUB_FIELD)
+#undef RUBBLE_HUB_FIELD
 
-    // The ten weapons offered for star mining, in unlocking order (the small single bomb is
-    // not among them). A new array on every call.
+    // The weapons offered for star mining, in unlocking order (the one that is always there,
+    // the small single bomb, is not among them). A new array on every call.
     std::vector<WeaponData*> GetWeaponArray();
     // The data of one weapon.
     WeaponData& Get(Enums::Weapon weapon);

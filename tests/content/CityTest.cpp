@@ -25,6 +25,7 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "frame/CityData.h"
+#include "frame/GameData.h"
 #include "frame/Layers.h"
 #include "frame/SceneGameCtrl.h"
 #include "weapons/PageGameCtrl.h"
@@ -132,6 +133,24 @@ TEST_P(CityTest, TheCameraLimitsKeepTheWorldsEdgeOutOfViewAndTheCameraAboveGroun
             ASSERT_TRUE(Physics::Raycast({x, 500.0f, z}, {0, -1, 0}, hit, Physics::Infinity, LayersBitshift::ground));
             EXPECT_LT(hit.point.y, SpaceGame::PageGameCtrl::posYMin - 5.0f) << "the ground at " << x << ", " << z;
         }
+}
+
+// What play pays against what the shop asks. A destroyed building pays coins one time in
+// five, 1 to 20 of them, and always 1 to 10 stars: on average 2.1 coins and 5.5 stars. Clearing
+// either city must pay for ten of the cheapest charges and five of the next, leave an ad's
+// coins enough for any one charge, and mine the stars of the first three unlocks.
+TEST_P(CityTest, ClearingItPaysForTheCheaperChargesAndTheFirstUnlocks) {
+    world().LoadScene(GetParam());
+    Steps(2);
+    int standing = 0;
+    for (const CityDirectory::Entry& e : CityDirectory::Ins->entries) standing += CityDirectory::Destroyed(e) ? 0 : 1;
+    const double coins = 2.1 * standing, stars = 5.5 * standing;
+    WeaponDataHub& hub = GameData::Ins().weaponDataHub;
+    EXPECT_GE(coins, 10.0 * hub.bombMedium1x.price) << "medium bombs";
+    EXPECT_GE(coins, 5.0 * hub.bombLarge1x.price) << "large bombs";
+    const std::vector<WeaponData*> order = hub.GetWeaponArray();
+    for (const WeaponData* w : order) EXPECT_LE(w->price, GameData::Ins().economy.rewardBuyCoins) << w->name;
+    EXPECT_GE(stars, order[0]->starsToUnlock + order[1]->starsToUnlock + order[2]->starsToUnlock);
 }
 
 // The bomber flies straight at its height across the whole map: nothing built, planted or

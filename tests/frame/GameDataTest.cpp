@@ -1,6 +1,7 @@
 // Loading the content data, and the data assets' own rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -80,6 +81,8 @@ TEST_F(DataFixture, EachKindOfBadDataNamesFileKeyAndProblem) {
          {"weapons.MeteorRain", "missing"}},
         {"unknown explosion", [](json& w, json&) { w["weapons"]["BombLarge1x"]["explosion"] = "huge"; },
          {"weapons.BombLarge1x.explosion", "'huge' is not one of the explosions"}},
+        {"one bomb for two weapons", [](json& w, json&) { w["weapons"]["BombSmall3x"]["asset"] = "BombSmall1x"; },
+         {"weapons.BombSmall3x.asset", "'BombSmall1x' is the bomb of BombSmall1x already"}},
         {"empty camera limits", [](json&, json& c) { c["camLim"]["xMax"] = c["camLim"]["xMin"]; },
          {"bayport.json", "camLim.xMax", "greater than xMin"}},
         {"unknown key", [](json&, json& c) { c["lockedArea"] = json::array(); },
@@ -104,6 +107,21 @@ TEST_F(DataFixture, EachKindOfBadDataNamesFileKeyAndProblem) {
         EXPECT_NE(error.find(key), std::string::npos) << key << " " << value << ": " << error;
     }
     WriteJson(dir / "settings.json", settings);
+    const json economy = ReadJson(dir / "economy.json");
+    const std::pair<std::function<void(json&)>, const char*> badEconomy[] = {
+        {[](json& e) { e["luckyBox"]["coins"]["min"] = 250; }, "luckyBox.coins.min: must be a whole number of steps"},
+        {[](json& e) { e["building"]["stars"]["max"] = 0; }, "building.stars.max: must be at least 1"},
+        {[](json& e) { e["building"]["coinsOneIn"] = 1; }, "building.coinsOneIn: must be at least 2"},
+        {[](json& e) { e["offers"].erase("rewardBuyCoins"); }, "offers.rewardBuyCoins: missing"},
+    };
+    for (const auto& [breakIt, expected] : badEconomy) {
+        json e = economy;
+        breakIt(e);
+        WriteJson(dir / "economy.json", e);
+        const std::string error = LoadError();
+        EXPECT_NE(error.find(std::string("economy.json: ") + expected), std::string::npos) << expected << ": " << error;
+    }
+    WriteJson(dir / "economy.json", economy);
     for (const Case& c : cases) {
         json w = weapons, ct = city;
         c.breakIt(w, ct);
@@ -140,8 +158,18 @@ TEST(DataAssets, WeaponArrayOrderAndCityIndices) {
     std::vector<Enums::Weapon> order;
     for (WeaponData* w : hub.GetWeaponArray()) order.push_back(w->type);
     using W = Enums::Weapon;
-    EXPECT_EQ(order, (std::vector<W>{W::BombMedium1x, W::BombLarge1x, W::BombSmall3x, W::BombMedium3x, W::BombLarge3x,
-                                     W::OrbitCannon, W::BombAntimatter, W::BombNuclear, W::BombTsar, W::MeteorRain}));
+    // Every weapon but the small single bomb, once, with these ten in this order (a weapon added
+    // later may stand anywhere among them).
+    EXPECT_EQ(order.size(), static_cast<size_t>(Enums::kWeaponCount - 1));
+    EXPECT_EQ(std::count(order.begin(), order.end(), W::BombSmall1x), 0);
+    for (W w : Enums::AllWeapons())
+        if (w != W::BombSmall1x) EXPECT_EQ(std::count(order.begin(), order.end(), w), 1) << Enums::Name(w);
+    const std::vector<W> shipped = {W::BombMedium1x, W::BombLarge1x, W::BombSmall3x,   W::BombMedium3x, W::BombLarge3x,
+                                    W::OrbitCannon,  W::BombAntimatter, W::BombNuclear, W::BombTsar,     W::MeteorRain};
+    std::vector<W> seen;
+    for (W w : order)
+        if (std::find(shipped.begin(), shipped.end(), w) != shipped.end()) seen.push_back(w);
+    EXPECT_EQ(seen, shipped);
 
     CityDataHub cities;
     cities.city_0.arrayIndex = cities.city_1.arrayIndex = 7;

@@ -36,6 +36,8 @@ namespace {
 constexpr float kSidewalk = Sidewalks::width;  // metres of pavement beside each street
 constexpr float kHillClearance = 8.0f;  // metres of flat ground kept around buildings and streets
 constexpr float kHillRamp = 25.0f;      // metres over which hills rise from that flat ground
+constexpr float kSeaReach = 2000.0f;    // metres the sea spreads from the city's centre, past the far plane
+constexpr float kSeaInland = 12.0f;     // metres inland of the quay that the ground water lies at sea level
 
 float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     const glm::vec2 ab = b - a;
@@ -189,6 +191,7 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
     // between heights, 1.2 between paint texels), whatever the city's size.
     const float scale = city.terrainSize / 600.0f;
     ground.size = city.terrainSize;
+    ground.horizonLevel = city.groundY;
     ground.heightResolution = static_cast<int>(std::round(256.0f * scale)) + 1;
     ground.alphaResolution = static_cast<int>(std::round(512.0f * scale));
     ground.shape = [&city, &ground](TerrainData& terrain) { ShapeTerrain(city, ground, terrain); };
@@ -201,9 +204,11 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
         sea->SetActive(false);
         sea->transform()->SetPosition({city.seaCenter.x, 0.0f, city.seaCenter.y});  // the surface lies at 4 × y: keep 0
         auto* water = sea->AddComponent<WaterEndlessSquare>();
-        water->seaMat = BuildingArt::Water();
-        // Wide enough that the sea reaches past the terrain's corners, wherever it is centred.
-        water->squareWidth = city.terrainSize + 2.0f * std::max(std::abs(city.seaCenter.x), std::abs(city.seaCenter.y));
+        // Wide enough to reach the horizon, and kept to the sea's side of the shore, so that
+        // only a crater close to the quay fills with sea water.
+        water->squareWidth = 2.0f * (kSeaReach + glm::length(city.seaCenter));
+        water->outerSquareResolution = 50.0f;
+        water->seaMat = BuildingArt::Sea(city.shoreZ - kSeaInland);
         sea->SetActive(true);
         // The quay: a concrete edge from the sea bed to just above the street.
         const float h = city.groundY + city.seaDepth + 0.3f;

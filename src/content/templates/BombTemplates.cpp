@@ -1,6 +1,7 @@
 #include "content/templates/BombTemplates.h"
 
 #include <algorithm>
+#include <string>
 #include <type_traits>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -14,6 +15,7 @@
 #include "damage/DamageTurbine.h"
 #include "damage/DamageWing.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Template.h"
 #include "engine/physics/BoxCollider.h"
@@ -62,9 +64,16 @@ MeshPtr BombMesh(float radius, float length) {
     return b.Build("Bomb");
 }
 
-// A falling bomb that turns into the warhead of `weapon`'s explosion.
-void RegisterBomb(const char* name, Enums::Weapon weapon, float radius, float length, float mass) {
-    Templates::Register(name, [=](GameObject& root) {
+// The falling bomb of `weapon`, shaped and weighed as weapons.json says, that turns into the
+// warhead of the weapon's explosion.
+void RegisterBomb(const std::string& name, Enums::Weapon weapon) {
+    Templates::Register(name, [weapon](GameObject& root) {
+        const WeaponData& data = GameData::Ins().weaponDataHub.Get(weapon);
+        if (!data.bomb) {
+            Debug::LogError("weapons.json gives " + std::string(Enums::Name(weapon)) + " no bomb");
+            return;
+        }
+        const auto [radius, length, mass] = *data.bomb;
         static const MaterialPtr paint = Metal({0.25f, 0.3f, 0.22f, 1.0f}, 0.4f);
         root.SetLayer(LayersInt::bombAirToGround);
         root.AddComponent<MeshFilter>(BombMesh(radius, length));
@@ -79,7 +88,7 @@ void RegisterBomb(const char* name, Enums::Weapon weapon, float radius, float le
         collider->SetHeight(length);
         auto* projectile = root.AddComponent<ProjectileCtrl>();
         projectile->rgd = body;
-        projectile->warheadAsset = TemplateRef(WarheadTemplateName(GameData::Ins().weaponDataHub.Get(weapon).explosion));
+        projectile->warheadAsset = TemplateRef(WarheadTemplateName(data.explosion));
         projectile->airTrgType = Enums::AirTrg::Projectile;
     });
 }
@@ -189,12 +198,8 @@ void RegisterBomber() {
 }  // namespace
 
 void RegisterBombTemplates() {
-    using W = Enums::Weapon;
-    RegisterBomb("BombSmall1x", W::BombSmall1x, 0.22f, 1.4f, 120.0f);
-    RegisterBomb("BombSmall3x", W::BombSmall3x, 0.22f, 1.4f, 120.0f);
-    RegisterBomb("BombMedium1x", W::BombMedium1x, 0.3f, 1.9f, 250.0f);
-    RegisterBomb("BombMedium3x", W::BombMedium3x, 0.3f, 1.9f, 250.0f);
-    RegisterBomb("BombLarge1x", W::BombLarge1x, 0.42f, 2.6f, 500.0f);
-    RegisterBomb("BombLarge3x", W::BombLarge3x, 0.42f, 2.6f, 500.0f);
+    WeaponDataHub& weapons = GameData::Ins().weaponDataHub;
+    for (Enums::Weapon type : Enums::AllWeapons())
+        if (const WeaponData& data = weapons.Get(type); data.bomb) RegisterBomb(data.asset.name(), type);
     RegisterBomber();
 }
