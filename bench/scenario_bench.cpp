@@ -26,7 +26,6 @@
 #include "engine/Random.h"
 #include "frame/GameData.h"
 #include "frame/Saves.h"
-#include "frame/Settings.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -292,8 +291,8 @@ void PrintClearings(const std::vector<Run>& runs) {
         std::printf("%-9s  mean %.0f coins and %.0f stars; the coins buy", city, coins, stars);
         for (size_t i = 0; i < 2; ++i) std::printf(" %.1f %s%s", coins / weapons[i]->price, weapons[i]->name.c_str(), i ? "\n" : " or");
     }
-    std::printf("an ad's %d coins buy", Settings::rewardBuyCoins);
-    for (const WeaponData* w : weapons) std::printf(" %d %s (%d),", Settings::rewardBuyCoins / w->price, w->name.c_str(), w->price);
+    std::printf("an ad's %d coins buy", GameData::Ins().economy.rewardBuyCoins);
+    for (const WeaponData* w : weapons) std::printf(" %d %s (%d),", GameData::Ins().economy.rewardBuyCoins / w->price, w->name.c_str(), w->price);
     std::printf("\nstars to unlock, in order:");
     int total = 0;
     for (const WeaponData* w : GameData::Ins().weaponDataHub.GetWeaponArray()) {

@@ -127,6 +127,39 @@ bool IsPackageId(const std::string& id) {
     return names >= 2;
 }
 
+Economy::Range ReadRange(const DataNode& node, int32_t least) {
+    node.AllowOnly({"min", "max"});
+    Economy::Range range{node["min"].Int(least), 0};
+    range.max = node["max"].Int(range.min);
+    return range;
+}
+
+void ReadEconomy(const std::string& path, Economy& economy) {
+    DataFile file(path);
+    const DataNode root = file.root();
+    root.AllowOnly({"building", "luckyBox", "offers"});
+    const DataNode building = root["building"];
+    building.AllowOnly({"coinsOneIn", "coins", "stars"});
+    economy.buildingCoinsOneIn = building["coinsOneIn"].Int(2);
+    economy.buildingCoins = ReadRange(building["coins"], 0);
+    economy.buildingStars = ReadRange(building["stars"], 0);
+
+    const DataNode box = root["luckyBox"];
+    box.AllowOnly({"price", "coins"});
+    economy.luckyBoxPrice = box["price"].Int(0);
+    const DataNode coins = box["coins"];
+    coins.AllowOnly({"min", "max", "step"});
+    economy.luckyBoxCoinStep = coins["step"].Int(1);
+    economy.luckyBoxCoins.min = coins["min"].Int(0);
+    economy.luckyBoxCoins.max = coins["max"].Int(economy.luckyBoxCoins.min);
+    for (const char* end : {"min", "max"})
+        if (coins[end].Int() % economy.luckyBoxCoinStep != 0) coins[end].Fail("must be a whole number of steps");
+
+    const DataNode offers = root["offers"];
+    offers.AllowOnly({"rewardBuyCoins"});
+    economy.rewardBuyCoins = offers["rewardBuyCoins"].Int(0);
+}
+
 void ReadSettings(const std::string& path, BuildSettings& settings) {
     DataFile file(path);
     const DataNode root = file.root();
@@ -152,6 +185,7 @@ void GameData::Read(const std::string& dataDir, GameData& into) {
     ReadWeapons((std::filesystem::path(dataDir) / "weapons.json").string(), into.weaponDataHub, into.explosions);
     ReadCities(dataDir, into.cityDataHub);
     ReadSettings((std::filesystem::path(dataDir) / "settings.json").string(), into.settings);
+    ReadEconomy((std::filesystem::path(dataDir) / "economy.json").string(), into.economy);
     into.dataDir = dataDir;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/CityData.h"
+#include "frame/Economy.h"
 #include "frame/TemplateLists.h"
 #include "frame/WeaponData.h"
 
@@ -38,12 +39,14 @@ struct GameData {
     // Explosion tunables by name ("small", "medium", "large", "nuclear", "tsar").
     std::map<std::string, ExplosionSettings> explosions;
     BuildSettings settings;
+    Economy economy;
     // The content folder these were read from; city builders read their layouts from it.
     std::string dataDir;
 
     static GameData& Ins();
 
-    // Reads weapons.json, cities.json (and the city files it names) and settings.json from `dataDir`.
+    // Reads weapons.json, cities.json (and the city files it names), settings.json and economy.json
+    // from `dataDir`.
     // On any problem nothing changes and `error` names the file, the key and the problem.
     static bool Load(const std::string& dataDir, std::string& error);
     // The same reading into `into`, throwing DataError.

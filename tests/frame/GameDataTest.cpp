@@ -107,6 +107,21 @@ TEST_F(DataFixture, EachKindOfBadDataNamesFileKeyAndProblem) {
         EXPECT_NE(error.find(key), std::string::npos) << key << " " << value << ": " << error;
     }
     WriteJson(dir / "settings.json", settings);
+    const json economy = ReadJson(dir / "economy.json");
+    const std::pair<std::function<void(json&)>, const char*> badEconomy[] = {
+        {[](json& e) { e["luckyBox"]["coins"]["min"] = 250; }, "luckyBox.coins.min: must be a whole number of steps"},
+        {[](json& e) { e["building"]["stars"]["max"] = 0; }, "building.stars.max: must be at least 1"},
+        {[](json& e) { e["building"]["coinsOneIn"] = 1; }, "building.coinsOneIn: must be at least 2"},
+        {[](json& e) { e["offers"].erase("rewardBuyCoins"); }, "offers.rewardBuyCoins: missing"},
+    };
+    for (const auto& [breakIt, expected] : badEconomy) {
+        json e = economy;
+        breakIt(e);
+        WriteJson(dir / "economy.json", e);
+        const std::string error = LoadError();
+        EXPECT_NE(error.find(std::string("economy.json: ") + expected), std::string::npos) << expected << ": " << error;
+    }
+    WriteJson(dir / "economy.json", economy);
     for (const Case& c : cases) {
         json w = weapons, ct = city;
         c.breakIt(w, ct);
