@@ -29,6 +29,11 @@
 #include "frame/Layers.h"
 #include "frame/SceneGameCtrl.h"
 #include "weapons/PageGameCtrl.h"
+#include "engine/Random.h"
+#include "engine/Template.h"
+#include "engine/World.h"
+#include "frame/Settings.h"
+#include "traffic/AirCraftGun_0.h"
 #include "weapons/WeaponCtrl.h"
 #include "content/city/CityLayout.h"
 #include "support/ContentFixture.h"
@@ -179,9 +184,59 @@ TEST_P(CityTest, EverythingStandsClearBelowTheBombersFlight) {
     for (float x = -490.0f; x <= 490.0f; x += 20.0f)
         for (float z = -490.0f; z <= 490.0f; z += 20.0f) {
             RaycastHit hit;
-            if (Physics::Raycast({x, 500.0f, z}, {0, -1, 0}, hit, Physics::Infinity, LayersBitshift::ground))
+            if (Physics::Raycast({x, 500.0f, z}, {0, -1, 0}, hit, Physics::Infinity, LayersBitshift::ground)) {
                 EXPECT_LE(hit.point.y, ceiling) << "the ground at " << x << ", " << z;
+            }
         }
+}
+
+// On Hard five guns stand on the city's spots, on plinths and on roofs. A gun on a roof comes
+// down with any storey its building loses (the building's scanner has linked the two), and a
+// gun on the ground ends under a nuclear bomb: either way its launchers fall loose and its
+// bridge is gone, so it fires no more.
+TEST_P(CityTest, OnHardTheGunsComeDownWithWhatTheyStandOn) {
+    const Enums::DifficultLevel before = Settings::difficulLevel;
+    Settings::difficulLevel = Enums::DifficultLevel::Hard;
+    AirCraftGun_0* onRoof = nullptr;
+    const CityDirectory::Entry* host = nullptr;
+    // The spots are drawn at random: take the first seed that puts a gun on a roof.
+    for (uint64_t seed = 1; seed <= 20 && !onRoof; ++seed) {
+        Random::InitState(seed);
+        world().LoadScene(GetParam());
+        Steps(10);
+        for (AirCraftGun_0* gun : All<AirCraftGun_0>()) {
+            const glm::vec3 p = gun->transform()->position();
+            if (const CityDirectory::Entry* e = CityDirectory::Ins->FindAt({p.x, p.z}, 0.0f)) {
+                onRoof = gun;
+                host = e;
+            }
+        }
+    }
+    Settings::difficulLevel = before;
+    ASSERT_NE(onRoof, nullptr) << "no seed put a gun on a roof";
+    EXPECT_EQ(All<AirCraftGun_0>().size(), 5u);
+    BuildSlicedCtrl* building = host->building.get();
+    ASSERT_NE(building, nullptr);
+    EXPECT_EQ(building->airCannon.get(), onRoof->slicedCtrl.get()) << host->name << " knows the gun on its roof";
+
+    BuildLevelCtrl* top = building->levels.back().get();
+    top->LaunchDestruction();
+    building->BuildIntegrityCheck(top);
+    Steps(2);
+    EXPECT_FALSE(onRoof->bridge) << "the gun on " << host->name << " fell with its top storey";
+    EXPECT_FALSE(onRoof->axis && onRoof->axis->isKinematic());
+    int loose = 0;
+    for (const auto& o : world().objects()) loose += o->name().find("LooseLauncher") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(loose, 2);
+
+    AirCraftGun_0* onGround = nullptr;
+    for (AirCraftGun_0* gun : All<AirCraftGun_0>())
+        if (gun->bridge && !CityDirectory::Ins->FindAt({gun->transform()->position().x, gun->transform()->position().z}, 0.0f))
+            onGround = gun;
+    ASSERT_NE(onGround, nullptr);
+    Instantiate(*Templates::Find("BombNuclear"), onGround->transform()->position(), Math::identity);
+    Steps(300);
+    EXPECT_FALSE(onGround->bridge) << "a nuclear bomb ends a gun on its plinth";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cities, CityTest, ::testing::Values("Bayport", "Ironvale"));

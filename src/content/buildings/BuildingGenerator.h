@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include <glm/glm.hpp>
+
 class BuildSlicedCtrl;
 class GameObject;
 struct Template;
@@ -34,8 +36,15 @@ float StoreyHeight(BuildingKind kind);
 // Height of the building's top (roofs and rooftop plant included), metres above its base.
 float BuildingHeight(const BuildingSpec& plan);
 
+// Height of the roof slab's top, where things stand on the roof, metres above the base.
+float RoofHeight(const BuildingSpec& plan);
+
 // Builds the building under `root` (which becomes the building root) and preloads it.
 BuildSlicedCtrl* BuildBuilding(GameObject& root, const BuildingSpec& plan);
+// A plinth under `root`: one storey ("Level0") of four concrete walls under a top slab, `size`
+// metres (x, height, z) with its base at y = 0, that comes down like a building once two of its
+// walls are gone. Preloaded; what is added to its storey later needs another PreloadBuilding.
+BuildSlicedCtrl* BuildPlinth(GameObject& root, glm::vec3 size);
 // Registers (or replaces) a template named `name` that builds `plan`.
 const Template& RegisterBuildingTemplate(const std::string& name, const BuildingSpec& plan);
 

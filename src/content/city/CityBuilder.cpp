@@ -10,6 +10,8 @@
 
 #include "buildings/BuildCtrl.h"
 #include "buildings/ReactorSlicedCtrl.h"
+#include "buildings/ScannerAMD.h"
+#include "engine/physics/Rigidbody.h"
 #include "content/buildings/BuildingArt.h"
 #include "content/buildings/CityDirectory.h"
 #include "content/buildings/Props.h"
@@ -182,6 +184,24 @@ bool TreeRoom(const CityLayout& city, glm::vec2 p) {
     return true;
 }
 
+// A building that may carry a gun on its roof gets a scanner over the roof: in its first
+// seconds it finds the marker of the gun's plinth there, and from then on any storey the
+// building loses brings the plinth, and so the gun, down with it.
+void GunScanner(BuildSlicedCtrl& building, const BuildingSpec& plan) {
+    constexpr float kReach = 4.0f;  // metres above the roof
+    GameObject* scanner = GameObject::Create("ScannerAMD", building.transform());
+    scanner->SetActive(false);
+    scanner->transform()->SetLocalPosition({0.0f, RoofHeight(plan) + kReach * 0.5f, 0.0f});
+    auto* volume = scanner->AddComponent<BoxCollider>();
+    volume->SetSize({plan.width, kReach, plan.depth});
+    volume->SetIsTrigger(true);
+    auto* body = scanner->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    scanner->AddComponent<ScannerAMD>()->build = &building;
+    scanner->SetActive(true);
+}
+
 glm::quat Yaw(int degrees) { return glm::angleAxis(glm::radians(static_cast<float>(degrees)), glm::vec3(0, 1, 0)); }
 }  // namespace
 
@@ -269,8 +289,17 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
     BuildDebrisCatcher({-half - 200.0f, -90.0f, -half - 200.0f}, {half + 200.0f, -60.0f, half + 200.0f});
 
     std::vector<glm::vec3> gunSpots;
-    for (const glm::vec2& spot : city.airDefence)
-        gunSpots.emplace_back(spot.x, built.frame.GroundHeight(spot.x, spot.y), spot.y);
+    for (const CityLayout::GunSpot& spot : city.airDefence) {
+        const glm::vec2 p = spot.position;
+        if (spot.roof.empty()) {
+            gunSpots.emplace_back(p.x, built.frame.GroundHeight(p.x, p.y), p.y);
+            continue;
+        }
+        const CityLayout::Building& host = *city.FindBuilding(spot.roof);
+        gunSpots.emplace_back(p.x, city.groundY + RoofHeight(host.plan), p.y);
+        if (const CityDirectory::Entry* entry = built.directory->Find(spot.roof); entry && entry->building)
+            GunScanner(*entry->building, host.plan);
+    }
     AirDefenceContent::BuildCannonSpawner(gunSpots);
     return built;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "content/templates/AirDefenceTemplates.h"
 #include "engine/DataFile.h"
 #include "weapons/PageGameCtrl.h"
 
@@ -71,6 +72,52 @@ glm::vec3 PropSize(const std::string& kind) {
     auto it = sizes.find(kind);
     return it == sizes.end() ? glm::vec3(0.0f) : it->second;
 }
+
+const CityLayout::Building* CityLayout::FindBuilding(const std::string& name) const {
+    for (const Building& b : buildings)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+namespace {
+float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+
+// A gun spot: [x, z] on the ground, clear of streets and buildings, or {"roof": NAME} on a
+// building wide enough for the gun's plinth, away from its rooftop plant, low enough that the
+// gun stays clear of the bomber's flight.
+CityLayout::GunSpot ReadGunSpot(const CityLayout& city, const DataNode& node, float terrainHalf) {
+    const float half = AirDefenceContent::kGunFootprint * 0.5f;
+    if (!node.IsObject()) {
+        const glm::vec2 p = Point(node, terrainHalf);
+        for (const CityLayout::Street& s : city.streets)
+            if (DistanceToSegment(p, s.from, s.to) < s.width * 0.5f + half) node.Fail("a gun spot on a street");
+        for (const CityLayout::Building& b : city.buildings)
+            if (Overlap(p - half, p + half, b.min(), b.max(), kApart)) node.Fail("a gun spot on building '" + b.name + "'");
+        return {p, {}};
+    }
+    node.AllowOnly({"roof"});
+    const std::string name = node["roof"].String();
+    const CityLayout::Building* b = city.FindBuilding(name);
+    if (!b) node["roof"].Fail("no building is named '" + name + "'");
+    if (b->proxy || b->plan.ruins || b->plan.kind == BuildingKind::Reactor)
+        node["roof"].Fail("building '" + name + "' cannot carry a gun (a stand-in, ruins or a reactor)");
+    // The gun stands in the roof's quarter away from the plant, which sits towards +x, +z.
+    const glm::vec2 offset(-b->plan.width * 0.2f, -b->plan.depth * 0.2f);
+    if (b->plan.width * 0.3f < half || b->plan.depth * 0.3f < half)
+        node["roof"].Fail("building '" + name + "' is too small to carry a gun");
+    if (city.groundY + RoofHeight(b->plan) + AirDefenceContent::kGunHeight + CityLayout::kFlightMargin > city.planeHeight)
+        node["roof"].Fail("a gun on building '" + name + "' would rise within " +
+                          std::to_string(static_cast<int>(CityLayout::kFlightMargin)) + " of the bomber's flight height");
+    const float a = glm::radians(static_cast<float>(b->rotation));
+    const glm::vec2 turned(offset.x * std::cos(a) + offset.y * std::sin(a), -offset.x * std::sin(a) + offset.y * std::cos(a));
+    return {b->position + turned, name};
+}
+}  // namespace
 
 CityLayout CityLayout::Read(const std::string& path) {
     DataFile file(path);
@@ -209,7 +256,8 @@ CityLayout CityLayout::Read(const std::string& path) {
                 if (Overlap({city.airfield.x, city.airfield.z}, {city.airfield.y, city.airfield.w}, b.min(), b.max(), 0.0f))
                     a.Fail("the airfield overlaps building '" + b.name + "'");
         }
-        city.airDefence = Points(r, "airDefence", half, kMaxGuns);
+        if (r.Has("airDefence"))
+            for (const DataNode& spot : r["airDefence"].Array(kMaxGuns)) city.airDefence.push_back(ReadGunSpot(city, spot, half));
         city.trees = Points(r, "trees", half, kMaxTrees);
         city.windTurbines = Points(r, "windTurbines", half, kMaxTurbines);
     }

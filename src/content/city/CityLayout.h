@@ -42,6 +42,11 @@ struct CityLayout {
     struct Segment2 {
         glm::vec2 from, to;
     };
+    // Where an air-defence gun may stand: on the ground, or on the roof of a building.
+    struct GunSpot {
+        glm::vec2 position;  // world x, z
+        std::string roof;    // the building it stands on; empty on the ground
+    };
 
     std::string file;
     // Camera rig start (on the ground), the camera's world height (inside the zoom band) and
@@ -70,7 +75,9 @@ struct CityLayout {
     std::vector<Segment2> trafficLanes;
     std::vector<glm::vec2> railway;  // a polyline
     glm::vec4 airfield{0.0f};        // xMin, xMax, zMin, zMax; all 0 when the city has none
-    std::vector<glm::vec2> airDefence, trees, windTurbines;
+    std::vector<GunSpot> airDefence;
+    std::vector<glm::vec2> trees, windTurbines;
+    const Building* FindBuilding(const std::string& name) const;
 
     // Reads and validates `path`; throws DataError.
     static CityLayout Read(const std::string& path);
