@@ -166,11 +166,11 @@ std::string Aim(glm::vec2 p) {
 // Every script lets the scene load and settle for 5 frames, then starts the figures afresh.
 const char* kWarmUp = "frames 5\nrestart-perf\n";
 
+// One dump, at the end: writing the state takes a few milliseconds and leaves the caches cold
+// for the frame after, which in a quiet city would be most of its slowest frames.
 std::string StandingScript() {
     int n = 0;
-    std::string s = kWarmUp;
-    for (int i = 0; i < 10; ++i) s += "wait 1\n" + Dump(n);
-    return s;
+    return std::string(kWarmUp) + "wait 10\n" + Dump(n);
 }
 
 std::string OneShotScript(const char* weapon, glm::vec2 at, int seconds) {

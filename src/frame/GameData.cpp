@@ -102,15 +102,50 @@ void ReadCity(const std::string& path, CityData& city) {
     for (const DataNode& area : root["lockedAreas"].Array(100)) city.lockedAreas.push_back(ReadArea(area, true));
 }
 
+// Whether key `a` comes before key `b` with runs of digits compared as numbers ("city_2" before
+// "city_10").
+bool KeyBefore(const std::string& a, const std::string& b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
+            size_t endA = i, endB = j;
+            while (endA < a.size() && std::isdigit(static_cast<unsigned char>(a[endA]))) ++endA;
+            while (endB < b.size() && std::isdigit(static_cast<unsigned char>(b[endB]))) ++endB;
+            while (i + 1 < endA && a[i] == '0') ++i;  // leading zeros count for nothing
+            while (j + 1 < endB && b[j] == '0') ++j;
+            if (endA - i != endB - j) return endA - i < endB - j;
+            if (const int c = a.compare(i, endA - i, b, j, endB - j); c != 0) return c < 0;
+            i = endA;
+            j = endB;
+        } else {
+            if (a[i] != b[j]) return a[i] < b[j];
+            ++i;
+            ++j;
+        }
+    }
+    return a.size() - i < b.size() - j;
+}
+
 void ReadCities(const std::string& dataDir, CityDataHub& hub) {
     namespace fs = std::filesystem;
     const std::string path = (fs::path(dataDir) / "cities.json").string();
     DataFile file(path);
     const DataNode root = file.root();
-    root.AllowOnly({"city_0", "city_1"});
-    ReadCity(root["city_0"].PathIn(dataDir), hub.city_0);
-    ReadCity(root["city_1"].PathIn(dataDir), hub.city_1);
-    if (hub.city_0.name == hub.city_1.name) root["city_1"].Fail("both cities are named '" + hub.city_0.name + "'");
+    std::vector<std::string> keys = root.Keys();
+    if (keys.empty()) root.Fail("names no city");
+    std::sort(keys.begin(), keys.end(), KeyBefore);
+    std::vector<CityData> cities;
+    for (const std::string& key : keys) {
+        CityData city;
+        // A city read before keeps what the content gave it (its preview picture).
+        if (const CityData* before = hub.FindByKey(key)) city = *before;
+        city.key = key;
+        ReadCity(root[key].PathIn(dataDir), city);
+        for (const CityData& other : cities)
+            if (other.name == city.name) root[key].Fail("is named '" + city.name + "' like " + other.key);
+        cities.push_back(std::move(city));
+    }
+    hub.cities = std::move(cities);
 }
 // An application id as stores take it: two or more dot-separated names, each a letter
 // followed by letters, digits or underscores.

@@ -54,8 +54,9 @@ TEST_F(DataFixture, ShippedDataLoads) {
     EXPECT_EQ(data.weaponDataHub.bombTsar.type, Enums::Weapon::BombTsar);
     EXPECT_EQ(data.weaponDataHub.MeteorShower.type, Enums::Weapon::MeteorRain);
     EXPECT_TRUE(data.weaponDataHub.bombSmall3x.isTriple);
-    EXPECT_FALSE(data.cityDataHub.city_0.name.empty());
-    EXPECT_NE(data.cityDataHub.city_0.name, data.cityDataHub.city_1.name);
+    ASSERT_EQ(data.cityDataHub.cities.size(), 2u);
+    EXPECT_FALSE(data.cityDataHub.cities[0].name.empty());
+    EXPECT_NE(data.cityDataHub.cities[0].name, data.cityDataHub.cities[1].name);
     EXPECT_EQ(data.settings.StoreAddress(), "market://details?id=" + data.settings.packageId);
     // The first weapon unlocks in minutes, the last in hours: targets grow along the order.
     const auto order = data.weaponDataHub.GetWeaponArray();
@@ -133,6 +134,29 @@ TEST_F(DataFixture, EachKindOfBadDataNamesFileKeyAndProblem) {
     }
 }
 
+TEST_F(DataFixture, TheCitiesAreTheKeysOfCitiesJsonInNumberOrder) {
+    json cities = ReadJson(dir / "cities.json");
+    for (const char* key : {"city_10", "city_2"}) {
+        json city = ReadJson(dir / "cities/ironvale.json");
+        city["name"] = std::string("Copy") + key;
+        WriteJson(dir / "cities" / (std::string(key) + ".json"), city);
+        cities[key] = std::string("cities/") + key + ".json";
+    }
+    WriteJson(dir / "cities.json", cities);
+    GameData data;
+    GameData::Read(dir.string(), data);
+    std::vector<std::string> keys;
+    for (const CityData* city : data.cityDataHub.Array()) keys.push_back(city->key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"city_0", "city_1", "city_2", "city_10"}));
+    EXPECT_EQ(data.cityDataHub.FindByName("Copycity_10")->arrayIndex, 3);
+
+    cities["city_3"] = cities["city_1"];
+    WriteJson(dir / "cities.json", cities);
+    EXPECT_NE(LoadError().find("cities.json: city_3: is named 'Ironvale' like city_1"), std::string::npos) << LoadError();
+    WriteJson(dir / "cities.json", json::object());
+    EXPECT_NE(LoadError().find("cities.json: (top level): names no city"), std::string::npos) << LoadError();
+}
+
 TEST_F(DataFixture, NotJsonOrMissingFileIsReported) {
     std::ofstream(dir / "cities.json") << "{ \"city_0\": ";
     EXPECT_NE(LoadError().find("cities.json: not valid JSON"), std::string::npos);
@@ -172,11 +196,12 @@ TEST(DataAssets, WeaponArrayOrderAndCityIndices) {
     EXPECT_EQ(seen, shipped);
 
     CityDataHub cities;
-    cities.city_0.arrayIndex = cities.city_1.arrayIndex = 7;
+    cities.cities.resize(2);
+    cities.cities[0].arrayIndex = cities.cities[1].arrayIndex = 7;
     auto array = cities.Array();
-    EXPECT_EQ(array[0], &cities.city_0);
-    EXPECT_EQ(cities.city_0.arrayIndex, 0);
-    EXPECT_EQ(cities.city_1.arrayIndex, 1);
+    EXPECT_EQ(array[0], &cities.cities[0]);
+    EXPECT_EQ(cities.cities[0].arrayIndex, 0);
+    EXPECT_EQ(cities.cities[1].arrayIndex, 1);
 }
 
 TEST(DataAssets, EnumNamesRoundTrip) {

@@ -18,7 +18,7 @@ float Opt(const DataNode& node, const char* key, float fallback, double min = -1
 
 // Most of each kind a city may hold; far above what a city needs, low enough that a
 // mistyped file cannot make the game build for minutes.
-constexpr size_t kMaxHills = 50, kMaxStreets = 300, kMaxBuildings = 500, kMaxProps = 3000, kMaxLanes = 1000,
+constexpr size_t kMaxHills = 50, kMaxStreets = 300, kMaxBuildings = 500, kMaxProps = 3000,
                  kMaxRailPoints = 500, kMaxGuns = 50, kMaxTrees = 5000, kMaxParks = 50, kMaxTurbines = 100, kMaxLockedAreas = 100;
 
 // A distance along x or z from the centre, on the terrain (which spans -half to half).
@@ -176,7 +176,7 @@ CityLayout CityLayout::Read(const std::string& path) {
     city.file = path;
 
     const DataNode layout = root["layout"];
-    layout.AllowOnly({"planeHeight", "terrain", "sea", "streets", "buildings", "props", "reserved"});
+    layout.AllowOnly({"planeHeight", "terrain", "sea", "streets", "buildings", "props", "sites"});
     city.planeHeight = layout["planeHeight"].Float(10.0, 200.0);
     const DataNode terrain = layout["terrain"];
     terrain.AllowOnly({"size", "ground", "hills"});
@@ -288,14 +288,9 @@ CityLayout CityLayout::Read(const std::string& path) {
             city.props.push_back(prop);
         }
 
-    if (layout.Has("reserved")) {
-        const DataNode r = layout["reserved"];
-        r.AllowOnly({"trafficLanes", "railway", "airfield", "airDefence", "trees", "parks", "windTurbines"});
-        if (r.Has("trafficLanes"))
-            for (const DataNode& lane : r["trafficLanes"].Array(kMaxLanes)) {
-                lane.AllowOnly({"from", "to"});
-                city.trafficLanes.push_back({Point(lane["from"], half), Point(lane["to"], half)});
-            }
+    if (layout.Has("sites")) {
+        const DataNode r = layout["sites"];
+        r.AllowOnly({"railway", "airfield", "airDefence", "trees", "parks", "windTurbines"});
         city.railway = Points(r, "railway", half, kMaxRailPoints);
         if (r.Has("airfield")) {
             const DataNode a = r["airfield"];

@@ -1,7 +1,7 @@
 // CityLayout: what a city file (data/cities/*.json) says beyond the CityData asset: the
 // terrain, the sea, the streets, the buildings and props on the blocks between them, the
-// camera start, and the places kept for later traffic, railway, airfield, air defence, trees
-// and wind turbines. Reading validates everything (kinds, sizes, buildings inside the terrain
+// camera start, and the sites of the railway, the airfield, the air-defence guns, the trees and
+// the wind turbines. Reading validates everything (kinds, sizes, buildings inside the terrain
 // and apart from each other, reactor pairs), and a bad file fails with one DataError naming
 // the file and the building.
 #pragma once
@@ -39,9 +39,6 @@ struct CityLayout {
         glm::vec2 position;
         int rotation = 0;
     };
-    struct Segment2 {
-        glm::vec2 from, to;
-    };
     // Where an air-defence gun may stand: on the ground, or on the roof of a building.
     struct GunSpot {
         glm::vec2 position;  // world x, z
@@ -71,11 +68,10 @@ struct CityLayout {
     std::vector<Building> buildings;
     std::vector<Prop> props;
 
-    // Kept for later: lanes, track, runway, gun spots, trees and turbines.
-    std::vector<Segment2> trafficLanes;
-    std::vector<glm::vec2> railway;  // a polyline
+    // The sites ("sites" in the file).
+    std::vector<glm::vec2> railway;  // the track's centre line, a polyline on the ground, for the trains
     glm::vec4 airfield{0.0f};        // xMin, xMax, zMin, zMax; all 0 when the city has none
-    std::vector<GunSpot> airDefence;
+    std::vector<GunSpot> airDefence;  // where air-defence guns may stand
     // Trees: the file's own spots, then rows along the avenues (streets at least kAvenueWidth
     // wide) and groves in the parks (xMin, xMax, zMin, zMax), which the reader plants itself.
     std::vector<glm::vec2> trees, windTurbines;
