@@ -11,8 +11,8 @@ class Sprite;
 struct CityData {
     // A rectangle on the ground, in world X and Z. A value: copied, not shared.
     struct Area {
-        bool isLocked = false;
-        float xMin = 0, xMax = 0, zMin = 0, zMax = 0;
+        bool isLocked = false;                     // locked areas: no craters while set
+        float xMin = 0, xMax = 0, zMin = 0, zMax = 0;  // metres, min below max
     };
 
     int32_t arrayIndex = 0;  // run time: position in CityDataHub::Array

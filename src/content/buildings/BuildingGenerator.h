@@ -18,10 +18,10 @@ struct Template;
 enum class BuildingKind { House, Office, Tower, Hall, Warehouse, Reactor };
 
 struct BuildingSpec {
-    BuildingKind kind = BuildingKind::House;
+    BuildingKind kind = BuildingKind::House;  // "house", "office", ... as KindName spells them
     float width = 10.0f;  // footprint along the building's x, metres
     float depth = 8.0f;   // footprint along its z, metres
-    int storeys = 2;
+    int storeys = 2;      // MinStoreys to MaxStoreys of its kind
     uint32_t seed = 0;    // picks the colour scheme and the shape of ruins
     bool ruins = false;   // starts collapsed
     int gasTanks = 0;     // halls: tanks along the front (−z) side, inside the footprint
