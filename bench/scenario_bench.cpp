@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,7 +22,10 @@
 #include "app/App.h"
 #include "common/BrickCollapse.h"
 #include "common/Results.h"
+#include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "frame/GameData.h"
+#include "frame/Saves.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -29,11 +33,14 @@ using nlohmann::json;
 
 const char* kCities[] = {"Bayport", "Ironvale"};
 const char* kScenarios[] = {"standing", "triple", "tsar", "tsar-dense", "antimatter", "soak"};
+// Not a figure of speed and not in "all": what clearing a city pays, over several seeds.
+const char* kClear = "clear";
 constexpr int kSoakSeconds = 600;
 constexpr int kSoakDumpEvery = 30;  // seconds
 
 struct Run {
     std::string scenario, scene;
+    unsigned seed = 1;
     int exitCode = 0;
     double peakMB = 0.0;     // the child's peak resident memory
     std::vector<json> dumps;  // in order
@@ -44,11 +51,21 @@ fs::path WorkDir() {
     return dir;
 }
 
+// How the child runs besides the script: its seed, the content it reads (the shipped data
+// when empty), and whether the rate-us question counts as answered already (it would pause
+// the game after the first smooth nuclear explosion).
+struct PlaySetup {
+    unsigned seed = 1;
+    std::string contentDir;
+    bool rateUsAnswered = false;
+};
+
 // Runs the game on `scene` under `script` in a child process; the script's dumps are named
 // dump0.json, dump1.json, ... in the run's folder.
-Run Play(const std::string& scenario, const std::string& scene, const std::string& script, bool render) {
-    Run run{scenario, scene};
-    const fs::path dir = WorkDir() / scenario / scene;
+Run Play(const std::string& scenario, const std::string& scene, const std::string& script, bool render,
+         const PlaySetup& setup = {}) {
+    Run run{scenario, scene, setup.seed};
+    const fs::path dir = WorkDir() / scenario / scene / std::to_string(setup.seed);
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "script.txt") << script;
@@ -59,13 +76,19 @@ Run Play(const std::string& scenario, const std::string& scene, const std::strin
         options.headless = true;
         options.noRender = !render;
         options.fixedDt = 0.02;
-        options.seed = 1;
+        options.seed = setup.seed;
+        options.contentDir = setup.contentDir;
         options.mute = true;
         options.width = 1280;
         options.height = 720;
         options.scene = scene;
         options.dataDir = (dir / "prefs").string();
         options.script = (dir / "script.txt").string();
+        if (setup.rateUsAnswered) {
+            Preferences::Open(options.dataDir);
+            Saves::WriteRateUs(1);
+            Preferences::Close();
+        }
         fs::current_path(dir);
         const int code = RunApp(options);
         std::fflush(nullptr);
@@ -143,11 +166,11 @@ std::string Aim(glm::vec2 p) {
 // Every script lets the scene load and settle for 5 frames, then starts the figures afresh.
 const char* kWarmUp = "frames 5\nrestart-perf\n";
 
+// One dump, at the end: writing the state takes a few milliseconds and leaves the caches cold
+// for the frame after, which in a quiet city would be most of its slowest frames.
 std::string StandingScript() {
     int n = 0;
-    std::string s = kWarmUp;
-    for (int i = 0; i < 10; ++i) s += "wait 1\n" + Dump(n);
-    return s;
+    return std::string(kWarmUp) + "wait 10\n" + Dump(n);
 }
 
 std::string OneShotScript(const char* weapon, glm::vec2 at, int seconds) {
@@ -157,16 +180,25 @@ std::string OneShotScript(const char* weapon, glm::vec2 at, int seconds) {
     return s;
 }
 
+// The built-up area: the rectangle of the buildings' centres (x, z); a default square when
+// the city has none.
+struct Area {
+    glm::vec2 min, max;
+};
+Area BuiltUpArea(const json& probe) {
+    Area a{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    for (const Site& b : Buildings(probe)) {
+        a.min = glm::min(a.min, b.at);
+        a.max = glm::max(a.max, b.at);
+    }
+    if (a.min.x > a.max.x) a = {glm::vec2(-150.0f), glm::vec2(150.0f)};
+    return a;
+}
+
 std::string SoakScript(const json& probe) {
     // Anywhere over the built-up area.
-    float xMin = 1e9f, xMax = -1e9f, zMin = 1e9f, zMax = -1e9f;
-    for (const Site& b : Buildings(probe)) {
-        xMin = std::min(xMin, b.at.x);
-        xMax = std::max(xMax, b.at.x);
-        zMin = std::min(zMin, b.at.y);
-        zMax = std::max(zMax, b.at.y);
-    }
-    if (xMin > xMax) xMin = zMin = -150.0f, xMax = zMax = 150.0f;
+    const Area area = BuiltUpArea(probe);
+    const float xMin = area.min.x, xMax = area.max.x, zMin = area.min.y, zMax = area.max.y;
     Random::InitState(99);
     int n = 0;
     std::string s = std::string(kWarmUp) + "give BombLarge1x " + std::to_string(kSoakSeconds) + "\nselect BombLarge1x\n";
@@ -177,14 +209,97 @@ std::string SoakScript(const json& probe) {
     return s;
 }
 
-Run RunScenario(const std::string& scenario, const char* city, bool render) {
+// Clearing the city, as a player with every weapon might: nuclear bombs on a 3 × 3 grid over
+// the built-up area, then two rounds of a large bomb aimed at every building by name, which
+// finish what the blasts left.
+std::string ClearScript(const json& probe) {
+    const Area area = BuiltUpArea(probe);
+    int n = 0;
+    std::string s = std::string(kWarmUp) + "give BombNuclear 9\nselect BombNuclear\n";
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const glm::vec2 cell((static_cast<float>(i) + 0.5f) / 3.0f, (static_cast<float>(j) + 0.5f) / 3.0f);
+            const glm::vec2 at = area.min + (area.max - area.min) * cell;
+            s += Aim(at) + "fire\nwait 1\nwait-until nuclearAlive == false 60\n";
+        }
+    s += "give BombLarge1x 1000\nselect BombLarge1x\n";
+    for (int round = 0; round < 2; ++round) {
+        for (const json& b : probe["buildings"]["items"])
+            s += "aim-building " + b["name"].get<std::string>() + "\nfire\nwait 1\n";
+        s += "wait 10\n";
+    }
+    return s + Dump(n);
+}
+
+// The shipped content with every weapon's unlock out of reach, so that every star a building
+// pays stays with the first weapon mined (an unlock drops the stars past its target) and the
+// dump counts them all.
+std::string UnreachableUnlocksContent() {
+    const fs::path dir = WorkDir() / "content";
+    if (fs::exists(dir)) return dir.string();
+    fs::create_directories(dir);
+    fs::copy(RUBBLE_DATA_DIR, dir, fs::copy_options::recursive);
+    json weapons = json::parse(std::ifstream(dir / "weapons.json"));
+    int far = 1000000;
+    for (auto& [name, weapon] : weapons["weapons"].items())
+        if (weapon["starsToUnlock"].get<int>() > 0) weapon["starsToUnlock"] = far++;
+    std::ofstream(dir / "weapons.json") << weapons.dump(2);
+    return dir.string();
+}
+
+Run RunScenario(const std::string& scenario, const char* city, bool render, unsigned seed = 1) {
     if (scenario == "standing") return Play(scenario, city, StandingScript(), render);
     if (scenario == "triple") return Play(scenario, city, OneShotScript("BombLarge3x", DensestPoint(Probe(city)), 15), render);
     if (scenario == "tsar") return Play(scenario, city, OneShotScript("BombTsar", Centre(Probe(city)), 25), render);
     if (scenario == "tsar-dense") return Play(scenario, city, OneShotScript("BombTsar", DensestPoint(Probe(city)), 25), render);
     if (scenario == "antimatter")
         return Play(scenario, city, OneShotScript("BombAntimatter", DensestPoint(Probe(city)), 25), render);
+    if (scenario == "clear") return Play(scenario, city, ClearScript(Probe(city)), render, {seed, UnreachableUnlocksContent(), true});
     return Play(scenario, city, SoakScript(Probe(city)), render);
+}
+
+// What clearing each city pays, over several seeds, and what that buys at the shipped prices.
+void PrintClearings(const std::vector<Run>& runs) {
+    std::string error;
+    if (!GameData::Load(RUBBLE_DATA_DIR, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return;
+    }
+    std::vector<WeaponData*> weapons = {&GameData::Ins().weaponDataHub.bombMedium1x,
+                                        &GameData::Ins().weaponDataHub.bombLarge1x};
+    for (WeaponData* w : GameData::Ins().weaponDataHub.GetWeaponArray())
+        if (std::find(weapons.begin(), weapons.end(), w) == weapons.end()) weapons.push_back(w);
+    std::printf("\nclearing a city (a building in five pays 1-20 coins, each pays 1-10 stars):\n");
+    std::printf("%-9s %5s %9s %6s %6s\n", "scene", "seed", "destroyed", "coins", "stars");
+    for (const char* city : kCities) {
+        int count = 0;
+        double coins = 0.0, stars = 0.0;
+        for (const Run& run : runs) {
+            if (run.scenario != "clear" || run.scene != city || run.dumps.empty()) continue;
+            const json& d = run.dumps.back();
+            const int c = d["balance"].get<int>();
+            const int s = d["weapons"]["BombMedium1x"]["minedStars"].get<int>();
+            std::printf("%-9s %5u %5d/%-3d %6d %6d\n", city, run.seed, d["buildings"]["destroyed"].get<int>(),
+                        d["buildings"]["total"].get<int>(), c, s);
+            coins += c;
+            stars += s;
+            ++count;
+        }
+        if (count == 0) continue;
+        coins /= count;
+        stars /= count;
+        std::printf("%-9s  mean %.0f coins and %.0f stars; the coins buy", city, coins, stars);
+        for (size_t i = 0; i < 2; ++i) std::printf(" %.1f %s%s", coins / weapons[i]->price, weapons[i]->name.c_str(), i ? "\n" : " or");
+    }
+    std::printf("an ad's %d coins buy", GameData::Ins().economy.rewardBuyCoins);
+    for (const WeaponData* w : weapons) std::printf(" %d %s (%d),", GameData::Ins().economy.rewardBuyCoins / w->price, w->name.c_str(), w->price);
+    std::printf("\nstars to unlock, in order:");
+    int total = 0;
+    for (const WeaponData* w : GameData::Ins().weaponDataHub.GetWeaponArray()) {
+        total += w->starsToUnlock;
+        std::printf(" %s %d (%d in all),", w->name.c_str(), w->starsToUnlock, total);
+    }
+    std::printf("\n");
 }
 
 double Number(const json& state, const char* group, const char* key) {
@@ -343,12 +458,17 @@ void PrintSoak(const Run& run) {
 int main(int argc, char** argv) {
     std::vector<std::string> scenarios;
     std::vector<const char*> cities;
-    bool render = false, spikes = false;
+    bool render = false, spikes = false, clearing = false;
     int repeat = 1;
+    unsigned seeds = 5;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--render") {
             render = true;
+        } else if (arg == "--seeds" && i + 1 < argc) {
+            seeds = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+        } else if (arg == kClear) {
+            clearing = true;
         } else if (arg == "--spikes") {
             spikes = true;
         } else if (arg == "--repeat" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
@@ -364,13 +484,27 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    if (scenarios.empty()) {
+    if (scenarios.empty() && !clearing) {
         std::fprintf(stderr,
                      "usage: scenario_bench standing|triple|tsar|tsar-dense|antimatter|soak|all ... [--city NAME] [--render] "
-                     "[--repeat N] [--spikes]\n");
+                     "[--repeat N] [--spikes]\n"
+                     "       scenario_bench clear [--city NAME] [--seeds N]\n");
         return 2;
     }
     if (cities.empty()) cities.assign(std::begin(kCities), std::end(kCities));
+
+    if (clearing) {
+        std::vector<Run> runs;
+        bool failed = false;
+        for (const char* city : cities)
+            for (unsigned seed = 1; seed <= seeds; ++seed) {
+                runs.push_back(RunScenario(kClear, city, false, seed));
+                failed |= runs.back().exitCode != 0;
+            }
+        fs::remove_all(WorkDir());
+        PrintClearings(runs);
+        return failed ? 1 : 0;
+    }
 
     // Runs take turns (each scenario and city once, then again), with the reference measured
     // before each, so that a busy minute on the machine spreads over all of them.

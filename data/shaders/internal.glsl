@@ -1,10 +1,8 @@
 // The renderer's own passes: the sky behind everything, and depth from the sun for shadows.
+// The sky's colours are the scene's (RenderSettings), so that reflections show the same sky.
 #shader "Hidden/Sky" queue=Background zwrite=off cull=off noshadow define=SKY
 #shader "Hidden/ShadowCaster" define=SHADOW
 #property _SkyView vector 1 1 0 0
-#property _SkyTop color 0.25 0.45 0.75 1
-#property _SkyHorizon color 0.7 0.8 0.9 1
-#property _SkyBottom color 0.45 0.47 0.5 1
 
 VARYING vec2 v_Clip;
 
@@ -20,22 +18,20 @@ void main() {
 
 #fragment
 uniform vec4 _SkyView;  // tangents of the half field of view across and up
-uniform vec4 _SkyTop;
-uniform vec4 _SkyHorizon;
-uniform vec4 _SkyBottom;
 out vec4 fragColor;
 
 void main() {
 #ifdef SKY
     vec3 dir = normalize(_CameraForward.xyz + _CameraRight.xyz * v_Clip.x * _SkyView.x + _CameraUp.xyz * v_Clip.y * _SkyView.y);
-    float up = dir.y;
-    vec3 color = up >= 0.0 ? mix(_SkyHorizon.rgb, _SkyTop.rgb, pow(up, 0.6)) : mix(_SkyHorizon.rgb, _SkyBottom.rgb, pow(-up, 0.4));
+    vec3 color = SkyColor(dir);
     if (_SunDir.w > 0.5) {
-        float s = max(dot(dir, _SunDir.xyz), 0.0);
-        color += _SunColor.rgb * (pow(s, 900.0) * 2.0 + pow(s, 12.0) * 0.18);
+        // The sun's disc, about a degree across, with a soft edge.
+        float s = dot(dir, _SunDir.xyz);
+        color = mix(color, _SunColor.rgb * 2.2 + vec3(0.4), smoothstep(0.99982, 0.99992, s));
     }
-    // Distant fog and the sky meet at the horizon.
-    if (_FogParams.x > 0.5) color = mix(color, _FogColor.rgb, (1.0 - abs(up)) * (1.0 - abs(up)) * 0.7);
+    // The haze of distance: the sky meets the fog at the horizon, so that the far ground and
+    // the sky join without a line.
+    if (_FogParams.x > 0.5) color = mix(_FogColor.rgb, color, smoothstep(0.0, 0.22, abs(dir.y)));
     fragColor = vec4(color, 1.0);
 #else
     fragColor = vec4(1.0);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <utility>
 
@@ -24,6 +25,8 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/RewardedAds.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PictureCompare.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Shader.h"
@@ -99,9 +102,11 @@ void RegisterStateKeys(FrameStats& stats) {
     });
 }
 
-// The renderer's figures for the state dump, and the script's screenshot command (it saves
-// the last finished frame, the one the player sees when the line runs).
-void RegisterRenderAutomation() {
+// The renderer's figures for the state dump, and the script's picture commands. screenshot
+// saves the last finished frame, the one the player sees when the line runs (a frame drawn
+// for it when only shots are drawn). expect-picture draws the world as it stands, without the
+// UI, and compares it with a golden picture beside the script (golden/NAME.png).
+void RegisterRenderAutomation(bool shotsOnly) {
     StateKeys::Register("render", [](nlohmann::json& state) {
         const RenderStats& s = Renderer::lastFrameStats();
         state["render"] = {{"drawCalls", s.drawCalls},
@@ -110,11 +115,24 @@ void RegisterRenderAutomation() {
                            {"triangles", s.triangles},
                            {"shadowDrawCalls", s.shadowDrawCalls}};
     });
-    ScriptCommands::Register("screenshot", "screenshot FILE", [](const ScriptLine& line) {
+    ScriptCommands::Register("screenshot", "screenshot FILE", [shotsOnly](const ScriptLine& line) {
         if (line.argCount() != 1) return ScriptResult::Fail("screenshot needs a file");
         if (!Display::renders()) return ScriptResult::Fail("screenshot needs rendering (not --no-render)");
+        if (shotsOnly) Renderer::RenderFrame();
         return ScreenCapture::CaptureScreenshot(line.arg(0)) ? ScriptResult::Next()
                                                              : ScriptResult::Fail("cannot write " + line.arg(0));
+    });
+    ScriptCommands::Register("expect-picture", "expect-picture NAME", [](const ScriptLine& line) {
+        if (line.argCount() != 1) return ScriptResult::Fail("expect-picture needs the golden picture's name");
+        if (!Display::renders()) return ScriptResult::Fail("expect-picture needs rendering (not --no-render)");
+        Renderer::RenderFrame(false);
+        int width = 0, height = 0;
+        std::vector<uint8_t> pixels = Renderer::ReadFramePixels(width, height);
+        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the screen shows no transparency
+        const std::string name = line.arg(0);
+        const std::string golden = (std::filesystem::path(line.folder) / "golden" / (name + ".png")).string();
+        const PictureCompare::Result result = PictureCompare::AgainstGolden(pixels, width, height, golden, name + ".actual.png");
+        return result.matches ? ScriptResult::Next() : ScriptResult::Fail("expect-picture: " + result.message, 3);
     });
 }
 }  // namespace
@@ -148,6 +166,7 @@ int GameLoop::Start() {
             std::fprintf(stderr, "No window could be opened. To run without a display, add --headless.\n");
         return 1;
     }
+    QualitySettings::SetDeviceClass(options.device.value_or(QualitySettings::DetectDeviceClass()));
     // With a GL context the shaders are compiled too.
     if (Display::renders() && !Shader::CheckAll(dataError)) return badContent(dataError);
     if (!Preferences::Open(options.dataDir)) {
@@ -169,7 +188,9 @@ int GameLoop::Start() {
     ScriptRunner::RegisterBuiltins();
     Content::RegisterAll();
     UiAutomation::RegisterCommands();
-    RegisterRenderAutomation();
+    // Long scripted runs draw only the frames their pictures need.
+    shotsOnly_ = options.shotsOnly && mode == DisplayMode::Headless && !options.script.empty();
+    RegisterRenderAutomation(shotsOnly_);
     UiPass::Install();
     if (!options.script.empty()) {
         std::string error;
@@ -225,7 +246,7 @@ bool GameLoop::Step() {
     const double frameBeginMs = CpuTime::ThreadMs();
     world.Frame(delta);
     const double renderBeginMs = CpuTime::ThreadMs();
-    if (Display::renders()) Renderer::RenderFrame();
+    if (Display::renders() && !shotsOnly_) Renderer::RenderFrame();
     const double renderEndMs = CpuTime::ThreadMs();
     world.EndFrame();
     Display::Present();
@@ -247,6 +268,7 @@ int GameLoop::Finish() {
     if (world_) {
         const Options& options = options_;
         if (!options.dump.empty() && !WriteStateFile(options.dump) && exitCode == 0) exitCode = 1;
+        if (shotsOnly_ && !options.screenshot.empty()) Renderer::RenderFrame();
         if (!options.screenshot.empty() && !ScreenCapture::CaptureScreenshot(options.screenshot) && exitCode == 0)
             exitCode = 1;
         world_->SendApplicationQuit();

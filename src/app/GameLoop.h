@@ -42,4 +42,5 @@ private:
     Clock::time_point last_;
     long frame_ = 0;
     int exitCode_ = 0;
+    bool shotsOnly_ = false;  // a long headless script: only the frames its pictures need are drawn
 };

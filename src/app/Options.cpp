@@ -8,7 +8,8 @@ const char* UsageText() {
     return "usage: rubble [--headless] [--no-render] [--scene NAME] [--difficulty Sandbox|Easy|Medium|Hard]\n"
            "              [--seed N] [--fixed-dt S] [--frames N] [--seconds S] [--script FILE]\n"
            "              [--data-dir DIR] [--content DIR] [--size WxH] [--screenshot FILE] [--dump FILE]\n"
-           "              [--mute] [--ad-fill 0..1] [--ad-delay S] [--offline]\n";
+           "              [--mute] [--ad-fill 0..1] [--ad-delay S] [--offline] [--device handheld|desktop]\n"
+           "              [--shots-only]\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -36,6 +37,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.mute = true;
         } else if (flag == "--offline") {
             o.offline = true;
+        } else if (flag == "--shots-only") {
+            o.shotsOnly = true;
+        } else if (flag == "--device") {
+            if (!value(v) || (v != "handheld" && v != "desktop"))
+                return fail("--device needs handheld or desktop");
+            o.device = v == "desktop" ? DeviceClass::Desktop : DeviceClass::Handheld;
         } else if (flag == "--ad-fill") {
             if (!value(v) || !NumberText::Parse(v, o.adFill) || !(o.adFill >= 0.0f && o.adFill <= 1.0f))
                 return fail("--ad-fill needs the share of ad loads that fill, from 0 to 1");

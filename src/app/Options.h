@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/QualitySettings.h"
 #include "frame/Enums.h"
 
 struct Options {
@@ -30,6 +31,10 @@ struct Options {
     float adFill = 1.0f;
     float adDelay = 0.5f;
     bool offline = false;  // report no internet connection
+    // The quality table to draw with; none: the one the display's device calls for.
+    std::optional<DeviceClass> device;
+    // Headless with a script: draw only the frames its screenshots and pictures take.
+    bool shotsOnly = false;
 };
 
 struct ParsedOptions {

@@ -13,6 +13,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
+#include "frame/LingeringSmoke.h"
 
 namespace {
 // A body counts as broken away once game code or a blast has made it dynamic.
@@ -40,6 +41,7 @@ void BuildLevelCtrl::LevelIntegrityCheck() {
 }
 
 void BuildLevelCtrl::LaunchDestruction() {
+    RaiseDust();
     for (const Ref<Rigidbody>& body : allRigidbodies)
         if (body) body->SetIsKinematic(false);
     for (const Ref<HealthGlassCtrl>& glass : glasses)
@@ -49,6 +51,25 @@ void BuildLevelCtrl::LaunchDestruction() {
         levels.erase(std::remove(levels.begin(), levels.end(), Ref<BuildLevelCtrl>(this)), levels.end());
     }
     Destroy(this);
+}
+
+void BuildLevelCtrl::RaiseDust() {
+    BuildSlicedCtrl* owner = build.get();
+    if (owner && owner->buildDestroyed) return;  // a ruin laid out at the start raises none
+    // At the building's foot, as wide as the storey.
+    const glm::vec3 foot = owner ? owner->transform()->position() : transform()->position();
+    float reach = 0.0f;
+    for (const Ref<Rigidbody>& body : allRigidbodies)
+        if (body) reach = std::max(reach, glm::length(glm::vec2(body->position().x - foot.x, body->position().z - foot.z)));
+    LingeringSmoke::Cloud dust;
+    dust.center = foot + glm::vec3(0.0f, 1.0f, 0.0f);
+    dust.radius = std::max(reach, 3.0f);
+    dust.puffs = std::clamp(static_cast<int>(reach * 0.5f), 3, 8);
+    dust.size = std::max(reach * 0.7f, 4.0f);
+    dust.lifetime = 26.0f;
+    dust.speed = 0.1f * dust.radius;
+    dust.color = glm::vec4(0.6f, 0.56f, 0.5f, 0.4f);
+    LingeringSmoke::Raise(dust);
 }
 
 void BuildLevelCtrl::PreloadLevel() {

@@ -29,6 +29,8 @@ public:
     // Asked by a segment each time it comes loose or is pushed.
     void LevelIntegrityCheck() override;
     void LaunchDestruction();
+    // The dust a collapsing storey raises at its building's foot (LingeringSmoke).
+    void RaiseDust();
     bool IsWallsDestroyed() const;
     bool IsFloorDestroyed() const;
 

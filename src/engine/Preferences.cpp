@@ -301,21 +301,15 @@ bool Preferences::Open(const std::string& directory) {
     probe.damaged = probe.damaged || IsDamage(probe.code);
 
     if (!probe.damaged) {
-        // The file may be sound and only the folder or the disk in the way: play from what it holds.
-        if (fs::exists(path, error)) {
-            const int read = ReadOnly(path, store.values);
-            if (IsDamage(read)) {
-                store.neverWrite = true;
-                Debug::LogError("The preferences store " + path +
-                                " is damaged and cannot be moved aside; it is left as it is");
-                Tell("Saved progress cannot be read",
-                     "The save file " + path + " is damaged, and the folder cannot be written to move it aside. "
-                     "The game starts anew and saves nothing.");
-                return true;
-            }
+        // The file may be sound and only the folder or the disk in the way: play from what it
+        // holds. Only if reading shows damage does it go aside like any damaged store.
+        const int read = fs::exists(path, error) ? ReadOnly(path, store.values) : SQLITE_OK;
+        if (!IsDamage(read)) {
+            StartFailing(probe.code, probe.systemError);
+            return true;
         }
-        StartFailing(probe.code, probe.systemError);
-        return true;
+        store.values.clear();
+        probe.code = read;
     }
 
     std::string target, failure;

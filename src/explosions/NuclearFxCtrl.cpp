@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "frame/AudioCtrl.h"
 #include "frame/Layers.h"
+#include "frame/LingeringSmoke.h"
 #include "frame/SceneGameCtrl.h"
 
 void NuclearFxCtrl::Start() {
@@ -46,6 +47,7 @@ Routine NuclearFxCtrl::ActionChain() {
     act = [this] { FireFade(); };
     co_await WaitUntil([this] { return !act; });
 
+    HandOverSmoke();
     SetEnabled(true);
     act = [this] { SmokeFade(); };
     co_await WaitUntil([this] { return !act; });
@@ -138,6 +140,28 @@ void NuclearFxCtrl::SmokeFade() {
     }
     ChangeGradient(psGroundSmoke.get(), 1.0f);
     if (psSmoke.size() < 4 || !psSmoke[3] || psSmoke[3]->colorOverLifetime.color.color.a == 0.0f) EndPhase();
+}
+
+void NuclearFxCtrl::HandOverSmoke() {
+    // Each smoke system that is showing leaves a cloud where its puffs are: the cap and the
+    // stem a dark pall that hangs for most of a minute, the ground smoke a paler dust.
+    auto leave = [](ParticleSystem* ps, float lifetime, glm::vec4 color) {
+        if (!ps || !ps->gameObject()->activeInHierarchy() || ps->particleCount() == 0) return;
+        const Bounds& where = ps->bounds();
+        const float across = std::max(where.extents.x, where.extents.z);
+        LingeringSmoke::Cloud cloud;
+        cloud.center = where.center - glm::vec3(0.0f, where.extents.y * 0.3f, 0.0f);
+        cloud.radius = across * 0.6f;
+        cloud.puffs = std::clamp(ps->particleCount() / 3, 6, 40);
+        cloud.size = std::max(across * 0.45f, 4.0f);
+        cloud.lifetime = lifetime;
+        cloud.speed = across * 0.04f;
+        cloud.color = color;
+        LingeringSmoke::Raise(cloud);
+    };
+    const glm::vec4 soot(0.2f, 0.18f, 0.17f, 0.85f);
+    for (size_t k = 0; k < psSmoke.size(); ++k) leave(psSmoke[k].get(), k >= 2 ? 45.0f : 35.0f, soot);
+    leave(psGroundSmoke.get(), 30.0f, glm::vec4(0.5f, 0.46f, 0.41f, 0.6f));
 }
 
 void NuclearFxCtrl::ChangeGradient(ParticleSystem* ps, float changeValue) {

@@ -49,6 +49,8 @@ private:
     void Rise();
     void FireFade();
     void SmokeFade();
+    // As the smoke starts to clear, the lingering smoke takes over where it hangs.
+    void HandOverSmoke();
 
     float cloudSpeed = 0.0f;
     bool showAll = false;

@@ -16,6 +16,14 @@ public:
     static inline Ref<TerrainDeformer> Ins;  // the scene's deformer; never cleared
 
     int trnDeformationTextureNum = 1;  // the paint layer craters are painted with
+    // The crater's finish, set by the content (0 leaves the bare bowl and the hard-edged
+    // disc): a rim thrown up round the bowl, `rimHeight` of the bowl's depth at its crest,
+    // spread over `rimWidth` of the radius either side of the bowl's edge and broken into
+    // lumps and gaps; and the paint's edge blended outwards over `paintFeather` of the paint
+    // radius (at least two paint cells), ragged in the same way.
+    float rimHeight = 0.0f;
+    float rimWidth = 0.35f;
+    float paintFeather = 0.0f;
     TerrainDataPtr trnData;
     int heightMapWidth = 0, heightMapHeight = 0;
     int alphaMapWidth = 0, alphaMapHeight = 0;
@@ -41,4 +49,8 @@ public:
     void CalcTrnLims();
     glm::vec3 GetNormalizedPositionRelativeToTerrain(glm::vec3 pos) const;
     glm::vec3 GetRelativeTerrainPositionFromPos(glm::vec3 pos, int mapWidth, int mapHeight) const;
+
+private:
+    void RaiseRim(glm::vec3 pos, float radiusMesh, float depth);
+    void FeatherPaint(glm::vec3 pos, float radiusAlpha);
 };

@@ -1,10 +1,9 @@
 #include "frame/Enums.h"
 
 namespace {
-constexpr std::array<std::string_view, Enums::kWeaponCount> kWeaponNames = {
-    "BombSmall1x", "BombSmall3x", "BombMedium1x", "BombMedium3x", "BombLarge1x",  "BombLarge3x",
-    "OrbitCannon", "BombAntimatter", "BombNuclear", "BombTsar", "MeteorRain",
-};
+#define RUBBLE_WEAPON_NAME(member, field, unlockPlace) #member,
+constexpr std::array<std::string_view, Enums::kWeaponCount> kWeaponNames = {RUBBLE_WEAPONS(RUBBLE_WEAPON_NAME)};
+#undef RUBBLE_WEAPON_NAME
 constexpr std::array<std::string_view, Enums::kDifficultyCount> kDifficultyNames = {"Sandbox", "Easy", "Medium",
                                                                                     "Hard"};
 constexpr std::array<std::string_view, 4> kQualityNames = {"Low", "Medium", "High", "Ultra"};

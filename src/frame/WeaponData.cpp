@@ -1,24 +1,38 @@
 #include "frame/WeaponData.h"
 
+namespace {
+// Each weapon's place in the unlocking order, by enumeration value.
+#define RUBBLE_UNLOCK_PLACE(member, field, unlockPlace) unlockPlace,
+constexpr std::array<int, Enums::kWeaponCount> kUnlockPlaces = {RUBBLE_WEAPONS(RUBBLE_UNLOCK_PLACE)};
+#undef RUBBLE_UNLOCK_PLACE
+
+// One weapon has place 0 and the others 1, 2 ... each once.
+constexpr bool PlacesAreAnOrder() {
+    std::array<int, Enums::kWeaponCount> used{};
+    for (int place : kUnlockPlaces) {
+        if (place < 0 || place >= Enums::kWeaponCount || used[static_cast<size_t>(place)]) return false;
+        used[static_cast<size_t>(place)] = 1;
+    }
+    return true;
+}
+static_assert(PlacesAreAnOrder(), "frame/WeaponList.h: the unlocking places must be 0, 1, 2 ..., each used once");
+}  // namespace
+
 std::vector<WeaponData*> WeaponDataHub::GetWeaponArray() {
-    return {&bombMedium1x, &bombLarge1x, &bombSmall3x,    &bombMedium3x, &bombLarge3x,
-            &orbitCannon,  &bombAntimatter, &bombNuclear, &bombTsar,     &MeteorShower};
+    std::vector<WeaponData*> order(Enums::kWeaponCount - 1);
+    for (Enums::Weapon weapon : Enums::AllWeapons())
+        if (const int place = kUnlockPlaces[static_cast<size_t>(weapon)]; place > 0)
+            order[static_cast<size_t>(place - 1)] = &Get(weapon);
+    return order;
 }
 
 WeaponData& WeaponDataHub::Get(Enums::Weapon weapon) {
-    using W = Enums::Weapon;
     switch (weapon) {
-        case W::BombSmall1x: return bombSmall1x;
-        case W::BombSmall3x: return bombSmall3x;
-        case W::BombMedium1x: return bombMedium1x;
-        case W::BombMedium3x: return bombMedium3x;
-        case W::BombLarge1x: return bombLarge1x;
-        case W::BombLarge3x: return bombLarge3x;
-        case W::OrbitCannon: return orbitCannon;
-        case W::BombAntimatter: return bombAntimatter;
-        case W::BombNuclear: return bombNuclear;
-        case W::BombTsar: return bombTsar;
-        case W::MeteorRain: return MeteorShower;
+#define RUBBLE_HUB_CASE(member, field, unlockPlace) \
+    case Enums::Weapon::member:                     \
+        return field;
+        RUBBLE_WEAPONS(RUBBLE_HUB_CASE)
+#undef RUBBLE_HUB_CASE
     }
     return bombSmall1x;
 }

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 
 TEST(OptionsTest, ParsesTheAutomationFlagsAndRefusesBadOnes) {
     const ParsedOptions good = ParseOptions({"--headless", "--scene", "Bayport", "--difficulty", "Hard", "--seed", "42",
-                                             "--fixed-dt", "0.02", "--frames", "10", "--size", "800x600", "--mute"});
+                                             "--fixed-dt", "0.02", "--frames", "10", "--size", "800x600", "--mute",
+                                             "--device", "desktop", "--shots-only"});
     ASSERT_TRUE(good.error.empty()) << good.error;
     EXPECT_TRUE(good.options.headless);
     EXPECT_EQ(good.options.scene, "Bayport");
@@ -31,11 +32,15 @@ TEST(OptionsTest, ParsesTheAutomationFlagsAndRefusesBadOnes) {
     EXPECT_DOUBLE_EQ(good.options.fixedDt, 0.02);
     EXPECT_EQ(good.options.frames, 10);
     EXPECT_EQ(good.options.width, 800);
+    EXPECT_EQ(good.options.device, DeviceClass::Desktop);
+    EXPECT_TRUE(good.options.shotsOnly);
     EXPECT_TRUE(ParseOptions({"--no-render"}).options.headless);
+    EXPECT_FALSE(ParseOptions({}).options.device) << "the display's own device class";
 
     const std::vector<std::vector<std::string>> bad = {
         {"--difficulty", "Impossible"}, {"--fixed-dt", "0"}, {"--frames", "-1"},
         {"--size", "800"},              {"--seed"},          {"--what"},
+        {"--device", "phone"},
     };
     for (const auto& args : bad) EXPECT_FALSE(ParseOptions(args).error.empty()) << args[0];
 }
@@ -222,6 +227,11 @@ TEST_F(AppRun, MalformedContentFilesStopTheGameWithOneLine) {
         write(file, value.dump(1));
     };
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    // The Tsar bomb's price as the shipped file spells it (no other weapon costs as much).
+    const std::string tsarPrice = [] {
+        std::ifstream in(RUBBLE_DATA_DIR "/weapons.json");
+        return "\"price\": " + std::to_string(nlohmann::json::parse(in)["weapons"]["BombTsar"]["price"].get<int>());
+    }();
     struct Case {
         const char* what;
         std::function<void()> breakIt;
@@ -230,11 +240,11 @@ TEST_F(AppRun, MalformedContentFilesStopTheGameWithOneLine) {
     const Case cases[] = {
         {"deep nesting", [&] { write("settings.json", "{\"packageId\": " + deep + "}"); },
          "settings.json: nests lists and objects more than 32 deep"},
-        {"a number beyond any type", [&] { change("weapons.json", "\"price\": 800", "\"price\": 1e400"); },
+        {"a number beyond any type", [&] { change("weapons.json", tsarPrice, "\"price\": 1e400"); },
          "weapons.json: not valid JSON"},
-        {"a whole number beyond 64 bits", [&] { change("weapons.json", "\"price\": 800", "\"price\": 99999999999999999999"); },
+        {"a whole number beyond 64 bits", [&] { change("weapons.json", tsarPrice, "\"price\": 99999999999999999999"); },
          "weapons.BombTsar.price: must be a whole number"},
-        {"a wrong type", [&] { change("weapons.json", "\"price\": 800", "\"price\": [1, [2, [3]]]"); },
+        {"a wrong type", [&] { change("weapons.json", tsarPrice, "\"price\": [1, [2, [3]]]"); },
          "weapons.BombTsar.price: must be a whole number (found a list of 2 items)"},
         {"a huge text", [&] { change("settings.json", "\"rewardedAdUnitId\": \"", "\"rewardedAdUnitId\": \"" + std::string(1 << 20, 'x')); },
          "rewardedAdUnitId: must be at most 256 characters (found \"xxxxxxxx"},
@@ -251,16 +261,16 @@ TEST_F(AppRun, MalformedContentFilesStopTheGameWithOneLine) {
          [&] { edit("cities/bayport.json", [](nlohmann::json& c) { c["layout"]["streets"][0]["to"] = {1e7, 1e7}; }); },
          "bayport.json: layout.streets.0.to.0: must be at most 500"},
         {"a tree off the map",
-         [&] { edit("cities/ironvale.json", [](nlohmann::json& c) { c["layout"]["reserved"]["trees"][0] = {-900, 0}; }); },
-         "ironvale.json: layout.reserved.trees.0.0: must be at least -500"},
+         [&] { edit("cities/ironvale.json", [](nlohmann::json& c) { c["layout"]["sites"]["trees"][0] = {-900, 0}; }); },
+         "ironvale.json: layout.sites.trees.0.0: must be at least -500"},
         {"too many trees",
          [&] {
              edit("cities/ironvale.json", [](nlohmann::json& c) {
-                 c["layout"]["reserved"]["trees"] = nlohmann::json::array();
-                 for (int i = 0; i < 6000; ++i) c["layout"]["reserved"]["trees"].push_back({0, 0});
+                 c["layout"]["sites"]["trees"] = nlohmann::json::array();
+                 for (int i = 0; i < 6000; ++i) c["layout"]["sites"]["trees"].push_back({0, 0});
              });
          },
-         "ironvale.json: layout.reserved.trees: must have at most 5000 items"},
+         "ironvale.json: layout.sites.trees: must have at most 5000 items"},
         {"a building the city cannot hold",
          [&] { edit("cities/bayport.json", [](nlohmann::json& c) { c["layout"]["buildings"][0]["kind"] = "castle"; }); },
          "bayport.json: layout.buildings.0: building"},

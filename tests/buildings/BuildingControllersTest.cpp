@@ -15,7 +15,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "explosions/ExplosionBase.h"
+#include "frame/LingeringSmoke.h"
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
 #include "menus/PanelBalance.h"
@@ -132,6 +134,10 @@ TEST_F(BuildingTest, GroundStoreyBringsAllDownAndTheBuildingEnds) {
     Level(b, 0)->floors.front()->rgdBody->SetIsKinematic(false);
     Level(b, 0)->LevelIntegrityCheck();
     EXPECT_TRUE(b->buildDestroyed);
+    // Each falling storey raised dust at the building's foot.
+    const ParticleSystem* dust = LingeringSmoke::Ins->ps.get();
+    EXPECT_GE(dust->particleCount(), 3 * 3);
+    EXPECT_LT(std::abs(dust->transform()->position().y - root->transform()->position().y - 1.0f), 0.01f);
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(Explosions(), 1);
     b->BuildForceDestroy();  // a gone building ignores everything
@@ -222,6 +228,7 @@ TEST_F(BuildingTest, RuinsLieCollapsedFromTheFirstFrameAndNeverPay) {
     EXPECT_EQ(actions, 0);
     EXPECT_EQ(Explosions(), 0);
     EXPECT_EQ(SceneGameCtrl::Ins()->balance(), 0);
+    EXPECT_EQ(LingeringSmoke::Ins->ps->particleCount(), 0) << "a ruin raises no dust";
     // Its pieces settle where they lie: nothing is thrown about.
     std::vector<glm::vec3> at;
     for (Rigidbody* body : Bodies(*root)) at.push_back(body->position());

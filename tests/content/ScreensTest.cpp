@@ -127,9 +127,10 @@ TEST_F(ScreensTest, TheBalanceHasRoomForSevenDigitsOnEveryScreen) {
                 RectTransform* r = UiAutomation::FindControl(name);
                 ASSERT_NE(r, nullptr) << name;
                 rects.push_back(CanvasRect(canvas(), *r));
-                if (Text* label = r->gameObject()->GetComponent<Text>())
+                if (Text* label = r->gameObject()->GetComponent<Text>()) {
                     EXPECT_LE(label->preferredWidth(), r->rect().width)
                         << name << " \"" << label->text << "\" spills at " << screen.x << "x" << screen.y;
+                }
             }
             for (size_t i = 0; i < rects.size(); ++i)
                 for (size_t j = i + 1; j < rects.size(); ++j)

@@ -9,6 +9,7 @@
 #include "explosions/ExplosionNuclearCtrl.h"
 #include "explosions/NuclearFxCtrl.h"
 #include "explosions/TerrainDeformer.h"
+#include "frame/LingeringSmoke.h"
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
 #include "support/SceneFixture.h"
@@ -97,8 +98,14 @@ TEST_F(NuclearTest, GroundAndAirBurstsShowDifferentParts) {
         Steps(250);  // the cap is well past 18 units by now
         ASSERT_TRUE(alive);
         EXPECT_EQ(fx->psFire[1]->gameObject()->activeSelf(), c.showAll) << c.height;
+        const glm::vec3 cap = fx->cloud->position();
         Steps(600);  // the end of the rise, the fire and smoke fades
         EXPECT_FALSE(alive) << "the effect removes itself";
+        // The lingering smoke has taken over, high up where the cap hung.
+        ParticleSystem* pall = LingeringSmoke::Ins->ps.get();
+        EXPECT_GT(pall->particleCount(), 10) << c.height;
+        EXPECT_GT(pall->bounds().max().y, cap.y) << c.height;
+        pall->Clear();
     }
 }
 

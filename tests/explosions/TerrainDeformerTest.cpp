@@ -1,5 +1,9 @@
-// Craters: the reach of the sphere, the edge margin, locked areas and putting the terrain back.
+// Craters: the reach of the sphere, the edge margin, locked areas and putting the terrain back;
+// the finish the cities give them (a broken rim, a blended paint edge).
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/render/Terrain.h"
 #include "explosions/TerrainDeformer.h"
@@ -98,6 +102,41 @@ TEST_F(DeformerTest, RepeatedCratersAddUpAndRestoreBringsTheTerrainBack) {
     EXPECT_EQ(Sink(100, 100), 0.0f);
     EXPECT_EQ(data->alphaAt(100, 100, 1), 0.0f);
     EXPECT_EQ(data->alphaAt(100, 100, 0), 1.0f);
+}
+
+TEST_F(DeformerTest, FinishedCraterHasABrokenRimAndAPaintEdgeBlendedOverSeveralCells) {
+    deformer->rimHeight = 0.3f;
+    deformer->paintFeather = 0.25f;
+    deformer->DestroyTerrain({100, 0, 100}, 40.0f, 48.0f, 0.0f, false);  // bowl radius 20, 10 deep; paint radius 24
+    EXPECT_GE(Sink(100, 100), 10.0f) << "the bowl is as deep as ever";
+    EXPECT_LE(Sink(100, 100), 11.0f);
+
+    // Round the edge of the bowl the ground is thrown up, higher in some directions than others.
+    int raised = 0;
+    float lowest = 1e9f, highest = 0.0f;
+    for (int a = 0; a < 36; ++a) {
+        const float angle = static_cast<float>(a) * 0.1745f;
+        const float crest = -Sink(100 + 21.0f * std::cos(angle), 100 + 21.0f * std::sin(angle));
+        raised += crest > 0.5f ? 1 : 0;
+        lowest = std::min(lowest, crest);
+        highest = std::max(highest, crest);
+        EXPECT_EQ(Sink(100 + 29.0f * std::cos(angle), 100 + 29.0f * std::sin(angle)), 0.0f) << "beyond the rim";
+    }
+    EXPECT_GE(raised, 24);
+    EXPECT_LE(highest, 3.0f * 1.2f + 1e-3f) << "at most 0.3 of the depth, and a little for the clods";
+    EXPECT_GT(highest - lowest, 1.0f) << "broken, not a ring of one height";
+
+    // The paint: solid inside the disc, fading over a band outside it, weights summing to 1.
+    int partial = 0;
+    for (int x = 100; x < 140; ++x) {
+        const float d = static_cast<float>(x) + 0.5f - 100.0f;
+        const float crater = data->alphaAt(x, 100, 1), grass = data->alphaAt(x, 100, 0);
+        EXPECT_NEAR(crater + grass, 1.0f, 1e-4f) << x;
+        if (d < 23.5f) EXPECT_EQ(crater, 1.0f) << x;
+        if (d > 24.0f + 6.0f + 0.1f) EXPECT_EQ(crater, 0.0f) << x;
+        partial += crater > 0.0f && crater < 1.0f ? 1 : 0;
+    }
+    EXPECT_GE(partial, 2);
 }
 
 }  // namespace

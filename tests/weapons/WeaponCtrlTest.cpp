@@ -55,7 +55,7 @@ TEST_F(WeaponTest, CreationWritesBackwardAndPicksTheSmallBomb) {
     EXPECT_EQ(WeaponCtrl::currentWeapon, &hub->bombSmall1x);
     EXPECT_FALSE(weapons->enabled());
     EXPECT_TRUE(weapons->allowFire);
-    EXPECT_EQ(weapons->allWeapon.size(), 10u);
+    EXPECT_EQ(weapons->allWeapon.size(), static_cast<size_t>(Enums::kWeaponCount - 1));  // all but the small bomb
 }
 
 TEST_F(WeaponTest, SmallBombIsFreeAndAlwaysComesByBomber) {

@@ -47,7 +47,8 @@ TexturePtr RibbedTexture() {
     return ToTexture(image);
 }
 
-// One bay of one storey: wall around a window with a pale reflection at the top.
+// One bay of one storey: wall around a window with a pale reflection at the top. The glass
+// is marked by an alpha below 1, which the facade material turns into a mirror of the sky.
 TexturePtr WindowTexture() {
     constexpr int kSize = 64;
     Image image(kSize, kSize, glm::vec4(0.92f, 0.92f, 0.9f, 1.0f));
@@ -55,6 +56,12 @@ TexturePtr WindowTexture() {
     p.RoundRect({10, 14}, {54, 52}, 1.5f,
                 Paints::Linear({0, 14}, glm::vec4(0.45f, 0.55f, 0.62f, 1), {0, 52}, glm::vec4(0.12f, 0.17f, 0.24f, 1)));
     p.RoundRect({0, 58}, {64, 64}, 0.0f, Paints::Solid(glm::vec4(0.7f, 0.7f, 0.68f, 1)));
+    for (int y = 15; y < 52; ++y)
+        for (int x = 11; x < 54; ++x) {
+            glm::vec4 c = image.Get(x, y);
+            c.a = 0.45f;
+            image.Set(x, y, c);
+        }
     return ToTexture(image);
 }
 
@@ -166,6 +173,7 @@ MaterialPtr Glass() {
         MaterialPtr m = Material::Create("Standard");
         m->SetColor(Rgb(0x35566e));
         m->SetFloat("_Glossiness", 0.92f);
+        m->SetFloat("_Reflectivity", 0.6f);
         return m;
     }();
     return glass;
@@ -175,15 +183,16 @@ MaterialPtr Metal(glm::vec4 color) { return Cached(3, color, {1, 1}, Texture::Wh
 
 MaterialPtr Facade(glm::vec4 color, glm::vec2 tiles) {
     static TexturePtr texture = WindowTexture();
-    return Cached(4, color, tiles, texture, 0.2f);
+    MaterialPtr m = Cached(4, color, tiles, texture, 0.2f);
+    m->SetFloat("_Reflectivity", 1.0f);
+    m->SetFloat("_ReflectionMask", 1.0f);
+    return m;
 }
 
-MaterialPtr Water() {
-    static MaterialPtr water = [] {
-        MaterialPtr m = Material::Create("FX/Water");
-        m->SetColor(glm::vec4(0.1f, 0.3f, 0.42f, 1.0f));
-        return m;
-    }();
-    return water;
+MaterialPtr Sea(float shoreZ) {
+    MaterialPtr m = Material::Create("FX/Water");
+    m->SetColor(glm::vec4(0.1f, 0.3f, 0.42f, 1.0f));
+    m->SetVector("_SeaFrom", glm::vec4(0.0f, 1.0f, shoreZ, 0.0f));
+    return m;
 }
 }  // namespace BuildingArt

@@ -38,5 +38,6 @@ MaterialPtr Glass();
 MaterialPtr Metal(glm::vec4 color);     // tanks, cranes, rooftop plant
 // Far buildings: a facade of windows repeated `tiles` times (bays, storeys).
 MaterialPtr Facade(glm::vec4 color, glm::vec2 tiles);
-MaterialPtr Water();
+// The sea, shown only on its side of the shore line z = shoreZ (larger z).
+MaterialPtr Sea(float shoreZ);
 }  // namespace BuildingArt

@@ -10,6 +10,8 @@
 
 #include "buildings/BuildCtrl.h"
 #include "buildings/ReactorSlicedCtrl.h"
+#include "buildings/ScannerAMD.h"
+#include "engine/physics/Rigidbody.h"
 #include "content/buildings/BuildingArt.h"
 #include "content/buildings/CityDirectory.h"
 #include "content/buildings/Props.h"
@@ -36,6 +38,8 @@ namespace {
 constexpr float kSidewalk = Sidewalks::width;  // metres of pavement beside each street
 constexpr float kHillClearance = 8.0f;  // metres of flat ground kept around buildings and streets
 constexpr float kHillRamp = 25.0f;      // metres over which hills rise from that flat ground
+constexpr float kSeaReach = 2000.0f;    // metres the sea spreads from the city's centre, past the far plane
+constexpr float kSeaInland = 12.0f;     // metres inland of the quay that the ground water lies at sea level
 
 float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     const glm::vec2 ab = b - a;
@@ -97,7 +101,9 @@ void ShapeTerrain(const CityLayout& city, const TerrainSpec& ground, TerrainData
             float street = 1e9f;
             for (const CityLayout::Street& s : city.streets)
                 street = std::min(street, DistanceToSegment(p, s.from, s.to) - s.width * 0.5f);
-            if (street <= 0.0f) {
+            const bool onAirfield = p.x >= city.airfield.x && p.x <= city.airfield.y && p.y >= city.airfield.z &&
+                                    p.y <= city.airfield.w && city.airfield != glm::vec4(0.0f);
+            if (street <= 0.0f || onAirfield) {
                 layer = PaintLayer::Asphalt;
             } else if (street <= kSidewalk || (city.hasSea && p.y > city.shoreZ - 1.0f)) {
                 layer = PaintLayer::Sand;
@@ -180,6 +186,39 @@ bool TreeRoom(const CityLayout& city, glm::vec2 p) {
     return true;
 }
 
+// A building that may carry a gun on its roof gets a scanner over the roof: in its first
+// seconds it finds the marker of the gun's plinth there, and from then on any storey the
+// building loses brings the plinth, and so the gun, down with it.
+void GunScanner(BuildSlicedCtrl& building, const BuildingSpec& plan) {
+    constexpr float kReach = 4.0f;  // metres above the roof
+    GameObject* scanner = GameObject::Create("ScannerAMD", building.transform());
+    scanner->SetActive(false);
+    scanner->transform()->SetLocalPosition({0.0f, RoofHeight(plan) + kReach * 0.5f, 0.0f});
+    auto* volume = scanner->AddComponent<BoxCollider>();
+    volume->SetSize({plan.width, kReach, plan.depth});
+    volume->SetIsTrigger(true);
+    auto* body = scanner->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    scanner->AddComponent<ScannerAMD>()->build = &building;
+    scanner->SetActive(true);
+}
+
+// Aircraft parked in a row along the middle of the airfield, noses all one way, a wingspan and
+// a half apart.
+void ParkAircraft(const CityLayout& city, const GameSceneFrame& frame) {
+    constexpr float kSpacing = 40.0f;    // metres between parked aircraft
+    constexpr float kStandHeight = 1.8f;  // the engines' and the fuselage's underside rest on the ground
+    const Template* aircraft = TemplateRef("ParkedAircraft").get();
+    if (city.airfield == glm::vec4(0.0f) || !aircraft) return;
+    const float length = city.airfield.y - city.airfield.x, z = (city.airfield.z + city.airfield.w) * 0.5f;
+    const int count = static_cast<int>(length / kSpacing);
+    for (int i = 0; i < count; ++i) {
+        const float x = city.airfield.x + (length - static_cast<float>(count - 1) * kSpacing) * 0.5f + static_cast<float>(i) * kSpacing;
+        Instantiate(*aircraft, {x, frame.GroundHeight(x, z) + kStandHeight, z}, glm::quat(1, 0, 0, 0));
+    }
+}
+
 glm::quat Yaw(int degrees) { return glm::angleAxis(glm::radians(static_cast<float>(degrees)), glm::vec3(0, 1, 0)); }
 }  // namespace
 
@@ -189,6 +228,7 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
     // between heights, 1.2 between paint texels), whatever the city's size.
     const float scale = city.terrainSize / 600.0f;
     ground.size = city.terrainSize;
+    ground.horizonLevel = city.groundY;
     ground.heightResolution = static_cast<int>(std::round(256.0f * scale)) + 1;
     ground.alphaResolution = static_cast<int>(std::round(512.0f * scale));
     ground.shape = [&city, &ground](TerrainData& terrain) { ShapeTerrain(city, ground, terrain); };
@@ -201,9 +241,11 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
         sea->SetActive(false);
         sea->transform()->SetPosition({city.seaCenter.x, 0.0f, city.seaCenter.y});  // the surface lies at 4 × y: keep 0
         auto* water = sea->AddComponent<WaterEndlessSquare>();
-        water->seaMat = BuildingArt::Water();
-        // Wide enough that the sea reaches past the terrain's corners, wherever it is centred.
-        water->squareWidth = city.terrainSize + 2.0f * std::max(std::abs(city.seaCenter.x), std::abs(city.seaCenter.y));
+        // Wide enough to reach the horizon, and kept to the sea's side of the shore, so that
+        // only a crater close to the quay fills with sea water.
+        water->squareWidth = 2.0f * (kSeaReach + glm::length(city.seaCenter));
+        water->outerSquareResolution = 50.0f;
+        water->seaMat = BuildingArt::Sea(city.shoreZ - kSeaInland);
         sea->SetActive(true);
         // The quay: a concrete edge from the sea bed to just above the street.
         const float h = city.groundY + city.seaDepth + 0.3f;
@@ -252,20 +294,33 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
         BuildProp(*prop, p.kind, seed++);
         prop->SetActive(true);
     }
-    PlaceRoadTraffic(PlanRoadTraffic(city.streets), city.groundY);
+    std::vector<glm::vec2> busStops;
+    for (const CityLayout::Prop& p : city.props)
+        if (p.kind == "busstop") busStops.push_back(p.position);
+    PlaceRoadTraffic(PlanRoadTraffic(city.streets, kLaneMetresPerCar, busStops), city.groundY);
     GameObject::Create("Greenery")->AddComponent<Greenery>();
     for (size_t i = 0; i < city.trees.size(); ++i)
         if (const glm::vec2 p = city.trees[i]; TreeRoom(city, p))
             BuildTree({p.x, built.frame.GroundHeight(p.x, p.y), p.y}, static_cast<uint32_t>(i));
     for (glm::vec2 p : city.windTurbines) BuildWindGenerator({p.x, built.frame.GroundHeight(p.x, p.y), p.y});
+    ParkAircraft(city, built.frame);
     // What sinks into the sea or falls off the world is removed.
     const float half = city.terrainSize * 0.5f;
     if (city.hasSea) BuildDebrisCatcher({-half, -city.seaDepth - 4.0f, city.shoreZ + 3.0f}, {half, -city.seaDepth + 1.0f, half});
     BuildDebrisCatcher({-half - 200.0f, -90.0f, -half - 200.0f}, {half + 200.0f, -60.0f, half + 200.0f});
 
     std::vector<glm::vec3> gunSpots;
-    for (const glm::vec2& spot : city.airDefence)
-        gunSpots.emplace_back(spot.x, built.frame.GroundHeight(spot.x, spot.y), spot.y);
+    for (const CityLayout::GunSpot& spot : city.airDefence) {
+        const glm::vec2 p = spot.position;
+        if (spot.roof.empty()) {
+            gunSpots.emplace_back(p.x, built.frame.GroundHeight(p.x, p.y), p.y);
+            continue;
+        }
+        const CityLayout::Building& host = *city.FindBuilding(spot.roof);
+        gunSpots.emplace_back(p.x, city.groundY + RoofHeight(host.plan), p.y);
+        if (const CityDirectory::Entry* entry = built.directory->Find(spot.roof); entry && entry->building)
+            GunScanner(*entry->building, host.plan);
+    }
     AirDefenceContent::BuildCannonSpawner(gunSpots);
     return built;
 }

@@ -1,5 +1,6 @@
 #include "content/effects/ExplosionEffects.h"
 
+#include "content/effects/LeavesSmoke.h"
 #include "content/effects/ParticleLooks.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -90,6 +91,16 @@ std::vector<Ref<ParticleSystem>> Build(GameObject& root, float radius) {
     sparks->renderer.velocityScale = 0.06f;
     sparks->renderer.sortingOrder = 4;
     systems.emplace_back(sparks);
+
+    // The pall that stays over the crater once the burst's own smoke has gone.
+    LingeringSmoke::Cloud& pall = root.AddComponent<LeavesSmoke>()->cloud;
+    pall.center = {0.0f, 0.3f * s, 0.0f};
+    pall.radius = 0.5f * s;
+    pall.puffs = static_cast<int>(4.0f + 0.7f * s);
+    pall.size = 0.8f * s;
+    pall.lifetime = 40.0f;
+    pall.speed = 0.04f * s;
+    pall.color = glm::vec4(0.24f, 0.23f, 0.22f, 0.65f);
     return systems;
 }
 

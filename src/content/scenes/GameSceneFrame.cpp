@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/art/GameArt.h"
+#include "content/effects/SmokeLayer.h"
 #include "content/scenes/ReticleOverlay.h"
 #include "content/scenes/SceneUi.h"
 #include "engine/GameObject.h"
@@ -60,8 +61,14 @@ GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& ground, gl
     f.sun->intensity = 1.15f;
     f.sun->shadows = LightShadows::Soft;
     RenderSettings::sun = f.sun;
+    // A hazy summer sky over a city in smoke: the far ground fades into the horizon's haze.
+    RenderSettings::skyTopColor = {0.30f, 0.48f, 0.74f, 1.0f};
+    RenderSettings::skyHorizonColor = {0.72f, 0.77f, 0.82f, 1.0f};
+    RenderSettings::skyBottomColor = {0.42f, 0.42f, 0.40f, 1.0f};
     RenderSettings::fog = true;
-    RenderSettings::fogDensity = 0.0022f;
+    RenderSettings::fogMode = FogMode::ExponentialSquared;
+    RenderSettings::fogColor = RenderSettings::skyHorizonColor;
+    RenderSettings::fogDensity = 0.0024f;
 
     // The camera rig moves over the ground and turns; the main camera zooms along it.
     GameObject* rigObject = GameObject::Create("CameraAxis");
@@ -94,12 +101,23 @@ GameSceneFrame BuildGameSceneFrame(CityData& city, const TerrainSpec& ground, gl
     f.terrain = terrainObject->AddComponent<Terrain>(f.terrainData);
     f.terrain->layers = {
         {GameArt::GrassTexture(), glm::vec4(1.0f), {12.0f, 12.0f}},
-        {GameArt::ScorchTexture(), glm::vec4(1.0f), {6.0f, 6.0f}},
+        {GameArt::ScorchTexture(), glm::vec4(0.17f, 0.14f, 0.11f, 1.0f), {6.0f, 6.0f}, true},
         {GameArt::AsphaltTexture(), glm::vec4(1.0f), {8.0f, 8.0f}},
         {GameArt::SandTexture(), glm::vec4(1.0f), {10.0f, 10.0f}},
     };
+    // The ground goes on past the terrain to beyond the camera's far plane, lost in the haze.
+    f.terrain->apronReach = f.mainCamera->farClipPlane + ground.size * 0.5f;
+    f.terrain->apronLevel = ground.horizonLevel;
     terrainObject->AddComponent<TerrainCollider>()->terrainData = f.terrainData;
-    terrainObject->AddComponent<TerrainDeformer>()->trnDeformationTextureNum = PaintLayer::Crater;
+    auto* deformer = terrainObject->AddComponent<TerrainDeformer>();
+    deformer->trnDeformationTextureNum = PaintLayer::Crater;
+    // Craters with a thrown-up, broken rim and a ragged scorched edge.
+    deformer->rimHeight = 0.3f;
+    deformer->rimWidth = 0.35f;
+    deformer->paintFeather = 0.25f;
+
+    // The smoke and dust that linger over the city after the blasts.
+    BuildSmokeLayer();
 
     // The hub, tagged for lazy lookup.
     f.root = GameObject::Create("GameField");

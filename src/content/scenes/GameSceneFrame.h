@@ -28,6 +28,7 @@ struct TerrainSpec {
     float depthBelow = 40.0f;   // how far below y = 0 the terrain's base lies (room for craters)
     int heightResolution = 257; // samples per side
     int alphaResolution = 512;
+    float horizonLevel = 0.0f;  // world height the ground settles to far beyond the terrain
     // Shapes the heights and paint (hills, shores, streets) before the crater deformer takes
     // its backup of the terrain; empty leaves it flat at y = 0 and grassy.
     std::function<void(TerrainData&)> shape;

@@ -65,9 +65,7 @@ MaterialPtr ShellMaterial() {
 
 MaterialPtr CoreMaterial() {
     static const MaterialPtr m = [] {
-        MaterialPtr material = Material::Create("Standard");
-        material->SetColor({0.05f, 0.02f, 0.1f, 1.0f});
-        material->SetFloat("_Glossiness", 0.0f);
+        MaterialPtr material = Material::Create("FX/Core");
         // Deep blue at the start, through violet to white as the core brightens.
         material->SetColor("_EmissionColor", {0.02f, 0.005f, 1.0f, 0.0f});
         return material;

@@ -2,11 +2,13 @@
 
 #include "content/art/GameArt.h"
 #include "content/art/MeshBuilder.h"
+#include "content/effects/FireGlow.h"
 #include "content/effects/ParticleLooks.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Template.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -17,6 +19,17 @@
 namespace {
 using namespace ParticleLooks;
 
+// The smoke of a nuclear cloud: the timeline turns its particles' colour to black, so the
+// material's scatter is what the sun and the fireball light, dark grey with a bright top.
+MaterialPtr CloudSmoke() {
+    static const MaterialPtr m = [] {
+        MaterialPtr material = std::make_shared<Material>(*Smoke());
+        material->SetColor("_Scatter", glm::vec4(0.2f, 0.18f, 0.16f, 0.0f));
+        return material;
+    }();
+    return m;
+}
+
 // A looping system that lives as long as the effect; the timeline fades it.
 ParticleSystem* Looping(Transform* parent, const char* name, glm::vec3 localPosition) {
     ParticleSystem* ps = AddLooping(parent, name, 2.0f, ParticleSystemSimulationSpace::Local);
@@ -25,11 +38,11 @@ ParticleSystem* Looping(Transform* parent, const char* name, glm::vec3 localPosi
     return ps;
 }
 
-// Stem and cap smoke: dark puffs whose colour the timeline fades in and out.
+// Stem and cap smoke: billowing puffs whose colour the timeline fades in and out.
 ParticleSystem* Smoke(Transform* parent, const char* name, glm::vec3 at, float size, float rate) {
     ParticleSystem* ps = Looping(parent, name, at);
     ps->main.startLifetime = MinMaxCurve::Between(3.0f, 5.0f);
-    ps->main.startSpeed = MinMaxCurve::Between(1.0f, 3.0f);
+    ps->main.startSpeed = MinMaxCurve::Between(0.5f, 1.5f);
     ps->main.startSize = MinMaxCurve::Between(size * 0.7f, size * 1.2f);
     ps->main.startRotation = MinMaxCurve::Between(0.0f, 360.0f);
     ps->main.startColor = glm::vec4(0.55f, 0.45f, 0.38f, 1.0f);
@@ -42,8 +55,9 @@ ParticleSystem* Smoke(Transform* parent, const char* name, glm::vec3 at, float s
     ps->sizeOverLifetime.size = MinMaxCurve::FromCurve(AnimationCurve::Linear(0, 0.8f, 1, 1.5f));
     ps->rotationOverLifetime.enabled = true;
     ps->rotationOverLifetime.angularVelocity = MinMaxCurve::Between(-10.0f, 10.0f);
-    ps->renderer.material = ParticleLooks::Smoke();
+    ps->renderer.material = CloudSmoke();
     ps->renderer.sortingOrder = 1;
+    ps->renderer.sortMode = ParticleSystemSortMode::Distance;
     return ps;
 }
 
@@ -66,7 +80,28 @@ ParticleSystem* Fire(Transform* parent, const char* name, glm::vec3 at, float si
     return ps;
 }
 
-void BuildMushroom(GameObject& root, NuclearFxCtrl& fx) {
+// A column rising from `at` straight up at `speed` for `lifetime`, `radius` wide at its foot.
+void Column(ParticleSystem* ps, float radius, float speed, float lifetime) {
+    ps->transform()->SetLocalRotation(Math::Euler(-90, 0, 0));
+    ps->shape.shapeType = ParticleSystemShapeType::Cone;
+    ps->shape.angle = 4.0f;
+    ps->shape.radius = radius;
+    ps->main.startSpeed = MinMaxCurve::Between(speed * 0.8f, speed);
+    ps->main.startLifetime = MinMaxCurve::Between(lifetime * 0.75f, lifetime);
+}
+
+// A flat ring of radius `radius` whose puffs roll outwards at `speed`.
+void Ring(ParticleSystem* ps, float radius, float speed) {
+    ps->transform()->SetLocalRotation(Math::Euler(90, 0, 0));  // the circle lies flat
+    ps->shape.shapeType = ParticleSystemShapeType::Circle;
+    ps->shape.radius = radius;
+    ps->shape.radiusThickness = 0.25f;
+    ps->main.startSpeed = MinMaxCurve::Between(speed * 0.6f, speed);
+}
+
+// The mushroom in the effect's own units (the timeline lifts the cap from 7.5 to 44 of them);
+// `wide` widens the cap, the ring and the ground fire without making the cloud taller.
+void BuildMushroom(GameObject& root, NuclearFxCtrl& fx, float wide) {
     Transform* base = root.transform();
 
     ParticleSystem* shine = Looping(base, "StartShine", {0, 6, 0});
@@ -74,7 +109,7 @@ void BuildMushroom(GameObject& root, NuclearFxCtrl& fx) {
     shine->main.duration = 1.6f;  // the timeline waits for it to pass one second
     shine->main.startLifetime = 1.6f;
     shine->main.startSpeed = 0.0f;
-    shine->main.startSize = 70.0f;
+    shine->main.startSize = 70.0f * wide;
     shine->emission.rateOverTime = 0.0f;
     shine->emission.bursts = {{0.0f, 3}};
     shine->shape.enabled = false;
@@ -91,48 +126,56 @@ void BuildMushroom(GameObject& root, NuclearFxCtrl& fx) {
     GameObject* cloud = GameObject::Create("Cloud", mushroom->transform());
     fx.cloud = cloud->transform();
 
-    // Stem (entries 0 and 1, near the ground only); 1 stays hidden until the cap is high.
-    ParticleSystem* stemSmoke = Smoke(mushroom->transform(), "StemSmoke", {0, 6, 0}, 6.0f, 25.0f);
-    stemSmoke->transform()->SetLocalRotation(Math::Euler(-90, 0, 0));
-    stemSmoke->shape.shapeType = ParticleSystemShapeType::Cone;
-    stemSmoke->shape.angle = 6.0f;
-    stemSmoke->shape.radius = 3.5f;
-    stemSmoke->main.startSpeed = MinMaxCurve::Between(8.0f, 12.0f);
-    ParticleSystem* stemFire = Fire(mushroom->transform(), "StemFire", {0, 4, 0}, 5.0f, 20.0f);
-    stemFire->transform()->SetLocalRotation(Math::Euler(-90, 0, 0));
-    stemFire->shape.shapeType = ParticleSystemShapeType::Cone;
-    stemFire->shape.angle = 5.0f;
-    stemFire->shape.radius = 2.5f;
-    stemFire->main.startSpeed = MinMaxCurve::Between(8.0f, 12.0f);
-    ParticleSystem* upperSmoke = Smoke(mushroom->transform(), "StemSmokeUpper", {0, 18, 0}, 5.5f, 18.0f);
+    // The stem (entries 0 and 1, near the ground only): a narrow column climbing into the cap,
+    // fire in its lower half; 1, the column's upper part, shows once the cap is high.
+    ParticleSystem* stemSmoke = Smoke(mushroom->transform(), "StemSmoke", {0, 2, 0}, 7.0f, 45.0f);
+    Column(stemSmoke, 3.0f, 10.0f, 4.2f);
+    stemSmoke->sizeOverLifetime.size = MinMaxCurve::FromCurve(AnimationCurve::Linear(0, 0.7f, 1, 1.3f));
+    ParticleSystem* stemFire = Fire(mushroom->transform(), "StemFire", {0, 1, 0}, 5.0f, 24.0f);
+    Column(stemFire, 2.5f, 10.0f, 1.8f);
+    ParticleSystem* upperSmoke = Smoke(mushroom->transform(), "StemSmokeUpper", {0, 18, 0}, 5.5f, 20.0f);
+    Column(upperSmoke, 3.5f, 6.0f, 3.5f);
     ParticleSystem* upperFire = Fire(mushroom->transform(), "StemFireUpper", {0, 16, 0}, 4.5f, 14.0f);
+    Column(upperFire, 2.5f, 6.0f, 1.6f);
     upperSmoke->gameObject()->SetActive(false);
     upperFire->gameObject()->SetActive(false);
 
-    // The cap (entries 2 and 3): a dense ball and a wider rolling ring.
-    ParticleSystem* capSmoke = Smoke(cloud->transform(), "CapSmoke", {0, 0, 0}, 12.0f, 45.0f);
-    ParticleSystem* ringSmoke = Smoke(cloud->transform(), "RingSmoke", {0, -2, 0}, 10.0f, 35.0f);
-    ringSmoke->shape.shapeType = ParticleSystemShapeType::Circle;
-    ringSmoke->transform()->SetLocalRotation(Math::Euler(90, 0, 0));
-    ringSmoke->shape.radius = 14.0f;
-    ParticleSystem* capFire = Fire(cloud->transform(), "CapFire", {0, 0, 0}, 10.0f, 30.0f);
-    ParticleSystem* ringFire = Fire(cloud->transform(), "RingFire", {0, -2, 0}, 8.0f, 22.0f);
-    ringFire->shape.shapeType = ParticleSystemShapeType::Circle;
-    ringFire->transform()->SetLocalRotation(Math::Euler(90, 0, 0));
-    ringFire->shape.radius = 11.0f;
+    // The cap (entries 2 and 3): a wide, flattened, boiling ball, and under it a ring that
+    // rolls outwards; fire glows in the cap's underside and lights it (and the streets) from
+    // below until it dies.
+    ParticleSystem* capSmoke = Smoke(cloud->transform(), "CapSmoke", {0, 0, 0}, 11.0f * wide, 55.0f);
+    capSmoke->shape.radius = 11.0f * wide;
+    capSmoke->shape.scale = {1.0f, 1.0f, 0.5f};  // flattened (the shape's z is up here)
+    capSmoke->transform()->SetLocalRotation(Math::Euler(-90, 0, 0));
+    ParticleSystem* ringSmoke = Smoke(cloud->transform(), "RingSmoke", {0, -3, 0}, 9.0f * wide, 40.0f);
+    Ring(ringSmoke, 12.0f * wide, 3.0f * wide);
+    ParticleSystem* capFire = Fire(cloud->transform(), "CapFire", {0, -3, 0}, 9.0f * wide, 30.0f);
+    capFire->shape.radius = 8.0f * wide;
+    capFire->shape.scale = {1.0f, 1.0f, 0.35f};
+    capFire->transform()->SetLocalRotation(Math::Euler(-90, 0, 0));
+    ParticleSystem* ringFire = Fire(cloud->transform(), "RingFire", {0, -4, 0}, 7.0f * wide, 22.0f);
+    Ring(ringFire, 10.0f * wide, 2.0f * wide);
 
     fx.psSmoke = {stemSmoke, upperSmoke, capSmoke, ringSmoke};
     fx.psFire = {stemFire, upperFire, capFire, ringFire};
 
+    GameObject* glowObject = GameObject::Create("FireGlow", cloud->transform());
+    glowObject->transform()->SetLocalPosition({0, -8, 0});
+    auto* light = glowObject->AddComponent<Light>();
+    light->type = LightType::Point;
+    light->color = {1.0f, 0.55f, 0.22f, 1.0f};
+    light->range = 60.0f * wide;
+    auto* glow = glowObject->AddComponent<FireGlow>();
+    glow->fire = capFire;
+    glow->light = light;
+    glow->intensity = 2.5f;
+
     // On the ground: a ring of fire and a wider ring of dust rolling outwards.
-    ParticleSystem* groundFire = Fire(base, "GroundFire", {0, 1, 0}, 6.0f, 40.0f);
-    groundFire->shape.shapeType = ParticleSystemShapeType::Circle;
-    groundFire->transform()->SetLocalRotation(Math::Euler(90, 0, 0));
-    groundFire->shape.radius = 16.0f;
-    ParticleSystem* groundSmoke = Smoke(base, "GroundSmoke", {0, 2, 0}, 9.0f, 30.0f);
-    groundSmoke->shape.shapeType = ParticleSystemShapeType::Circle;
-    groundSmoke->transform()->SetLocalRotation(Math::Euler(90, 0, 0));
-    groundSmoke->shape.radius = 24.0f;
+    ParticleSystem* groundFire = Fire(base, "GroundFire", {0, 1, 0}, 6.0f * wide, 40.0f);
+    Ring(groundFire, 16.0f * wide, 3.0f * wide);
+    ParticleSystem* groundSmoke = Smoke(base, "GroundSmoke", {0, 2, 0}, 9.0f * wide, 30.0f);
+    Ring(groundSmoke, 22.0f * wide, 6.0f * wide);
+    groundSmoke->renderer.material = ParticleLooks::Smoke();
     groundSmoke->colorOverLifetime.color = Fade({1, 1, 1}, {1, 1, 1}, {0.0f, 0.8f, 0.0f});
     groundFire->gameObject()->SetActive(false);
     groundSmoke->gameObject()->SetActive(false);
@@ -140,7 +183,8 @@ void BuildMushroom(GameObject& root, NuclearFxCtrl& fx) {
     fx.psGroundSmoke = groundSmoke;
 }
 
-void RegisterNuclear(const char* templateName, Enums::Weapon weapon, float effectScale) {
+// effectScale: the whole effect (the cap ends 44 × effectScale up); wide: the cap's width on top.
+void RegisterNuclear(const char* templateName, Enums::Weapon weapon, float effectScale, float wide) {
     Templates::Register(templateName, [=](GameObject& root) {
         GameData& data = GameData::Ins();
         const ExplosionSettings& s = data.explosions.at(data.weaponDataHub.Get(weapon).explosion);
@@ -175,12 +219,14 @@ void RegisterNuclear(const char* templateName, Enums::Weapon weapon, float effec
         GameObject* fxObject = GameObject::Create("NuclearFx", root.transform());
         fxObject->transform()->SetLocalScale(glm::vec3(effectScale));
         auto* fx = fxObject->AddComponent<NuclearFxCtrl>();
-        BuildMushroom(*fxObject, *fx);
+        BuildMushroom(*fxObject, *fx, wide);
     });
 }
 }  // namespace
 
 void RegisterNuclearTemplates() {
-    RegisterNuclear("BombNuclear", Enums::Weapon::BombNuclear, 1.0f);
-    RegisterNuclear("BombTsar", Enums::Weapon::BombTsar, 1.7f);
+    // Caps that end about 37 and 42 units up, within the camera's view at the top of its zoom
+    // band when it looks at the blast, so that stem and cap both show; the Tsar's is wider.
+    RegisterNuclear("BombNuclear", Enums::Weapon::BombNuclear, 0.85f, 1.0f);
+    RegisterNuclear("BombTsar", Enums::Weapon::BombTsar, 0.95f, 1.6f);
 }

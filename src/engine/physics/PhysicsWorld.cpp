@@ -20,6 +20,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/ContactSolver.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
@@ -124,7 +125,7 @@ PhysicsWorld::PhysicsWorld() : previousActive_(activeWorld) {
     dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE, boxTerrain_.get());
     dispatcher_->registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxTerrain_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<ContactSolver>();
     world_ = std::make_unique<DynamicsWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
     world_->setGravity(ToBt(gravity_));
     // Only awake objects get new boxes; whatever the engine moves by hand it updates itself.
@@ -562,8 +563,29 @@ void PhysicsWorld::PlaceTriggers(Rigidbody* body) {
     for (Collider* c : body->triggers_) {
         if (!c->objectInWorld_) continue;
         c->object_->setWorldTransform(pose * ToBt(c->localPosition_, c->localRotation_));
-        world_->updateSingleAabb(c->object_.get());
+        UpdateMovingAabb(c->object_.get());
     }
+}
+
+// The box the broadphase keeps for an object game code moves (a driving car, the triggers a
+// body carries) has room to move in, so that the broadphase tree is rebuilt around it every few
+// steps instead of every step. Pairs then form a little early; contacts, triggers and queries
+// still test the shapes themselves.
+void PhysicsWorld::UpdateMovingAabb(btCollisionObject* object) {
+    btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    if (!proxy) return;
+    btVector3 lo, hi;
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    const btVector3& kept = proxy->m_aabbMin;
+    const btVector3& keptHi = proxy->m_aabbMax;
+    if (lo.x() >= kept.x() && lo.y() >= kept.y() && lo.z() >= kept.z() && hi.x() <= keptHi.x() && hi.y() <= keptHi.y() &&
+        hi.z() <= keptHi.z())
+        return;
+    const btVector3 room(kMovingRoom, kMovingRoom, kMovingRoom);
+    broadphase_->setAabb(proxy, lo - room, hi + room, dispatcher_.get());
 }
 
 void PhysicsWorld::TeleportBody(Rigidbody* rb, glm::vec3 position, const glm::quat& rotation) {
@@ -572,10 +594,11 @@ void PhysicsWorld::TeleportBody(Rigidbody* rb, glm::vec3 position, const glm::qu
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);  // a teleport carries no velocity
     rb->motion_->pose = pose;
-    world_->updateSingleAabb(body);
     if (rb->isKinematic_) {
+        UpdateMovingAabb(body);
         WakeKinematic(rb);
     } else {
+        world_->updateSingleAabb(body);  // a dynamic body's box is Bullet's to keep, step by step
         body->activate(true);
     }
     PlaceTriggers(rb);

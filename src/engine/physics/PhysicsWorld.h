@@ -72,6 +72,10 @@ struct PhysicsStats {
 
 class PhysicsWorld {
 public:
+    // Metres of room around the broadphase box of an object game code moves (see
+    // UpdateMovingAabb): a car at 8 m/s leaves it every few steps.
+    static constexpr float kMovingRoom = 0.5f;
+
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -173,6 +177,7 @@ private:
     void AddObject(Collider* collider);
     void RemoveObject(Collider* collider);
     void PlaceTriggers(Rigidbody* body);
+    void UpdateMovingAabb(btCollisionObject* object);
     void TeleportBody(Rigidbody* body, glm::vec3 position, const glm::quat& rotation);
     void WakeKinematic(Rigidbody* body);
     void WakeStatic(Collider* collider);

@@ -1,5 +1,6 @@
 #include "engine/platform/Display.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include "engine/Log.h"
@@ -45,6 +46,8 @@ bool Display::Open(DisplayMode mode, int width, int height, const std::string& t
         return false;
     }
     ++contextGeneration_;
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    renderer_ = renderer ? reinterpret_cast<const char*>(renderer) : "";
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     float ddpi = 0.0f;
     dpi_ = (mode == DisplayMode::Window && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0) ? ddpi : 0.0f;
@@ -63,6 +66,13 @@ void Display::Close() {
     context_ = nullptr;
     window_ = nullptr;
     opened_ = false;
+    renderer_.clear();
+}
+
+bool Display::softwareRenderer() {
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        if (renderer_.find(name) != std::string::npos) return true;
+    return false;
 }
 
 void Display::Resized(int width, int height) {

@@ -39,6 +39,10 @@ public:
     // know that their handles are gone.
     static uint64_t contextGeneration() { return contextGeneration_; }
     static bool hasContext() { return context_ != nullptr; }
+    // The GL driver's name for the renderer ("llvmpipe (LLVM 15.0.6, 256 bits)"), empty
+    // without a context; and whether it draws on the CPU (slow: phone-like presets suit it).
+    static const std::string& rendererName() { return renderer_; }
+    static bool softwareRenderer();
 
 private:
     static inline DisplayMode mode_ = DisplayMode::NoRender;
@@ -49,4 +53,5 @@ private:
     static inline SDL_Window* window_ = nullptr;
     static inline void* context_ = nullptr;
     static inline uint64_t contextGeneration_ = 0;
+    static inline std::string renderer_;
 };

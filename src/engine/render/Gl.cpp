@@ -119,11 +119,14 @@ void SetCull(CullMode mode) {
 void BindTexture(int unit, GLenum target, GLuint texture) {
     Sync();
     if (unit < 0 || unit >= 16) return;
-    if (state.known && state.textures[unit] == texture && state.targets[unit] == target) return;
+    // The unit is made active even when it holds the texture already: callers that upload
+    // or set parameters next act on the active unit's texture, and would otherwise reach
+    // whatever another unit holds (a glyph atlas's swizzle landing on the terrain's paint).
     if (!state.known || state.activeUnit != unit) {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         state.activeUnit = unit;
     }
+    if (state.known && state.textures[unit] == texture && state.targets[unit] == target) return;
     glBindTexture(target, texture);
     state.textures[unit] = texture;
     state.targets[unit] = target;

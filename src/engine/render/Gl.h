@@ -25,6 +25,7 @@ void BindVertexArray(GLuint vao);
 void SetBlend(BlendMode mode);
 void SetDepth(bool test, bool write, GLenum func = GL_LEQUAL);
 void SetCull(CullMode mode);
+// Leaves `unit` the active one, so that uploads and parameters that follow reach `texture`.
 void BindTexture(int unit, GLenum target, GLuint texture);
 // GL reuses deleted names: whoever deletes a handle tells the cache.
 void ForgetTexture(GLuint texture);

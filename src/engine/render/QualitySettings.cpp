@@ -1,6 +1,9 @@
 #include "engine/render/QualitySettings.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/platform/Display.h"
@@ -17,7 +20,7 @@ struct Level {
     int particleBudget;
 };
 
-const Level kLevels[QualitySettings::kLevelCount] = {
+const Level kHandheld[QualitySettings::kLevelCount] = {
     {"Fastest", LightShadows::None, 1024, 60.0f, 0, 1, 6000},
     {"Fast", LightShadows::None, 1024, 60.0f, 0, 0, 8000},
     {"Simple", LightShadows::Hard, 1024, 60.0f, 0, 0, 10000},
@@ -25,6 +28,17 @@ const Level kLevels[QualitySettings::kLevelCount] = {
     {"Beautiful", LightShadows::Soft, 2048, 150.0f, 4, 0, 20000},
     {"Fantastic", LightShadows::Soft, 4096, 200.0f, 4, 0, 30000},
 };
+
+const Level kDesktop[QualitySettings::kLevelCount] = {
+    {"Fastest", LightShadows::Soft, 2048, 150.0f, 0, 0, 10000},
+    {"Fast", LightShadows::Soft, 2048, 150.0f, 2, 0, 12000},
+    {"Simple", LightShadows::Soft, 2048, 200.0f, 4, 0, 15000},
+    {"Good", LightShadows::Soft, 4096, 200.0f, 4, 0, 20000},
+    {"Beautiful", LightShadows::Soft, 4096, 250.0f, 8, 0, 25000},
+    {"Fantastic", LightShadows::Soft, 4096, 300.0f, 8, 0, 30000},
+};
+
+const Level* Table(DeviceClass device) { return device == DeviceClass::Desktop ? kDesktop : kHandheld; }
 }  // namespace
 
 void QualitySettings::SetQualityLevel(int index, bool /*applyExpensiveChanges*/) {
@@ -32,7 +46,7 @@ void QualitySettings::SetQualityLevel(int index, bool /*applyExpensiveChanges*/)
         Debug::LogError("Quality level " + std::to_string(index) + " does not exist (0.." + std::to_string(kLevelCount - 1) + ")");
         return;
     }
-    const Level& l = kLevels[index];
+    const Level& l = Table(deviceClass_)[index];
     level_ = index;
     shadows_ = l.shadows;
     shadowResolution_ = l.shadowResolution;
@@ -44,7 +58,19 @@ void QualitySettings::SetQualityLevel(int index, bool /*applyExpensiveChanges*/)
 }
 
 std::string QualitySettings::LevelName(int index) {
-    return index >= 0 && index < kLevelCount ? kLevels[index].name : "";
+    return index >= 0 && index < kLevelCount ? kHandheld[index].name : "";
+}
+
+void QualitySettings::SetDeviceClass(DeviceClass device) {
+    deviceClass_ = device;
+    SetQualityLevel(level_);
+}
+
+DeviceClass QualitySettings::DetectDeviceClass() {
+    if (!Display::hasContext() || Display::softwareRenderer()) return DeviceClass::Handheld;
+    for (const char* handheld : {"Android", "iOS", "Emscripten"})
+        if (!std::strcmp(SDL_GetPlatform(), handheld)) return DeviceClass::Handheld;
+    return DeviceClass::Desktop;
 }
 
 void QualitySettings::SetVSyncCount(int count) {

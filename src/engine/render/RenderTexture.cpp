@@ -1,6 +1,7 @@
 #include "engine/render/RenderTexture.h"
 
 #include "engine/Log.h"
+#include "engine/render/Shader.h"
 
 namespace {
 int live = 0;
@@ -22,7 +23,7 @@ bool RenderTexture::Ensure() {
     if (fbo_ && Gl::Owns(generation_)) return true;
     fbo_ = depthBuffer_ = 0;
     if (!EnsureHandle()) return false;
-    Gl::BindTexture(0, GL_TEXTURE_2D, handle_);
+    Gl::BindTexture(TextureUnit::Scratch, GL_TEXTURE_2D, handle_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     ApplySampler();
     GLint previous = 0;
@@ -61,7 +62,7 @@ GLuint RenderTexture::framebuffer() { return Ensure() ? fbo_ : 0; }
 GLuint RenderTexture::glHandle() {
     if (!Ensure()) return 0;
     if (samplerDirty_) {
-        Gl::BindTexture(0, GL_TEXTURE_2D, handle_);
+        Gl::BindTexture(TextureUnit::Scratch, GL_TEXTURE_2D, handle_);
         ApplySampler();
     }
     return handle_;

@@ -41,8 +41,11 @@ struct FrameUniforms {
     glm::vec4 pointLightPos[4] = {};
     glm::vec4 pointLightColor[4] = {};
     glm::vec4 lightCounts{0.0f};
+    glm::vec4 skyTop{0.0f};
+    glm::vec4 skyHorizon{0.0f};
+    glm::vec4 skyBottom{0.0f};
 };
-static_assert(sizeof(FrameUniforms) == 624, "FrameUniforms must match the shader block");
+static_assert(sizeof(FrameUniforms) == 672, "FrameUniforms must match the shader block");
 
 struct ShadowState {
     bool active = false;
@@ -119,7 +122,7 @@ struct DepthTexture {
         size = wanted;
         generation = Gl::Generation();
         glGenTextures(1, &texture);
-        Gl::BindTexture(0, GL_TEXTURE_2D, texture);
+        Gl::BindTexture(TextureUnit::Scratch, GL_TEXTURE_2D, texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -240,6 +243,9 @@ FrameUniforms BuildUniforms(const RenderView& view, int layerMask, const ShadowS
     u.ambientEquator = RenderSettings::ambientEquatorColor * ambient;
     u.ambientGround = RenderSettings::ambientGroundColor * ambient;
     u.fogColor = RenderSettings::fogColor;
+    u.skyTop = RenderSettings::skyTopColor;
+    u.skyHorizon = RenderSettings::skyHorizonColor;
+    u.skyBottom = RenderSettings::skyBottomColor;
     const float fogMode = !RenderSettings::fog || !fog                                 ? 0.0f
                           : RenderSettings::fogMode == FogMode::Linear      ? 1.0f
                           : RenderSettings::fogMode == FogMode::Exponential ? 2.0f
@@ -410,9 +416,6 @@ void DrawSky(const RenderView& view, const Camera& camera, bool submit) {
     }
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     s.sky->SetVector("_SkyView", camera.orthographic ? glm::vec4(0.0f) : glm::vec4(tanHalf * camera.aspect(), tanHalf, 0, 0));
-    s.sky->SetColor("_SkyTop", RenderSettings::skyTopColor);
-    s.sky->SetColor("_SkyHorizon", RenderSettings::skyHorizonColor);
-    s.sky->SetColor("_SkyBottom", RenderSettings::skyBottomColor);
     s.overlayList.Reset(view);
     s.overlayList.AddMesh(nullptr, s.skyTriangle, 0, *s.sky, glm::mat4(1.0f));
     DrawContext context = Context(s, view);
@@ -508,7 +511,7 @@ std::vector<Camera*> SortedCameras() {
 
 }  // namespace
 
-void Renderer::RenderFrame() {
+void Renderer::RenderFrame(bool withOverlays) {
     if (!Gl::Ready()) return;
     State& s = S();
     Gl::ResetState();
@@ -536,7 +539,8 @@ void Renderer::RenderFrame() {
 
     std::vector<OverlayPass>& registered = OverlayPasses().list;
     std::stable_sort(registered.begin(), registered.end(), [](const OverlayPass& a, const OverlayPass& b) { return a.order < b.order; });
-    const std::vector<OverlayPass> passes = registered;  // a pass may add or remove passes
+    // A pass may add or remove passes.
+    const std::vector<OverlayPass> passes = withOverlays ? registered : std::vector<OverlayPass>{};
     for (const OverlayPass& pass : passes) {
         s.overlayTarget = frameTarget;
         glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);

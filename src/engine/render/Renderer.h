@@ -44,8 +44,9 @@ class Renderable;
 
 class Renderer {
 public:
-    // Draws and shows one frame; does nothing when the display does not render.
-    static void RenderFrame();
+    // Draws and shows one frame; does nothing when the display does not render. withOverlays
+    // false draws the cameras alone, without the UI (pictures of the world for tests).
+    static void RenderFrame(bool withOverlays = true);
     // Figures of the last finished frame.
     static const RenderStats& lastFrameStats();
     // The figures a frame would have, found by culling and batching alone (no GL calls, so

@@ -57,6 +57,10 @@ inline constexpr int Control = 11;   // terrain paint weights
 inline constexpr int Grab = 12;      // copy of the opaque scene
 inline constexpr int Shadow = 13;    // sun shadow map
 inline constexpr int Height = 14;    // terrain heights
+// Uploads and parameter changes go through this unit, which no sampler reads, so that they
+// never disturb the textures a draw has bound (a texture sent late, while a material binds
+// its others, would otherwise replace the one bound before it).
+inline constexpr int Scratch = 15;
 }  // namespace TextureUnit
 
 class Shader {

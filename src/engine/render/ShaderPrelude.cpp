@@ -29,6 +29,9 @@ layout(std140) uniform Frame {
     vec4 _PointLightPos[4];    // xyz, range in world units
     vec4 _PointLightColor[4];  // colour times intensity
     vec4 _LightCounts;     // point lights, shadow distance in world units
+    vec4 _SkyTop;          // the sky straight up, at the horizon and below it
+    vec4 _SkyHorizon;
+    vec4 _SkyBottom;
 };
 
 struct Vert {
@@ -116,7 +119,10 @@ Vert LoadVertex() {
     } else {
         v.position = c + (_CameraRight.xyz * rk.x + _CameraUp.xyz * rk.y) * size;
     }
-    v.normal = mode == 2 ? vec3(0.0, 1.0, 0.0) : toCamera;
+    // Bent normals: tilted outwards towards the corners, so that lit puffs shade as soft balls.
+    vec3 offset = (v.position - c) / max(size, 1e-4);
+    offset -= toCamera * dot(offset, toCamera);
+    v.normal = mode == 2 ? vec3(0.0, 1.0, 0.0) : toCamera + offset * 1.6 / max(1.0, length(offset) * 1.42);
     v.uv = a_UV * i_UV.xy + i_UV.zw;
     v.color = i_Color;
     return v;
@@ -129,6 +135,7 @@ layout(location = 4) in vec4 i_Chunk;     // first sample of the chunk: x, z; sa
 uniform highp sampler2D _HeightMap;       // heights 0..1 of the terrain height, one texel a sample
 uniform vec4 _TerrainSize;                // world size x, y, z; samples per side
 uniform vec4 _TerrainOrigin;              // world position of the corner with the smallest x and z
+uniform vec4 _TerrainApron;               // the apron's far level (world y), world units it settles over
 
 float TerrainHeight(ivec2 s) {
     int last = int(_TerrainSize.w) - 1;
@@ -137,7 +144,8 @@ float TerrainHeight(ivec2 s) {
 
 Vert LoadVertex() {
     int last = int(_TerrainSize.w) - 1;
-    ivec2 s = clamp(ivec2(i_Chunk.xy + a_Position.xz + 0.5), ivec2(0), ivec2(last));
+    vec2 at = i_Chunk.xy + a_Position.xz;  // in samples; beyond the grid for the apron
+    ivec2 s = clamp(ivec2(floor(at + 0.5)), ivec2(0), ivec2(last));
     vec2 cell = _TerrainSize.xz / float(last);
     Vert v;
     v.position = _TerrainOrigin.xyz + vec3(float(s.x) * cell.x, TerrainHeight(s), float(s.y) * cell.y);
@@ -146,6 +154,16 @@ Vert LoadVertex() {
     float dx = (TerrainHeight(s + ivec2(1, 0)) - TerrainHeight(s - ivec2(1, 0))) / (2.0 * cell.x);
     float dz = (TerrainHeight(s + ivec2(0, 1)) - TerrainHeight(s - ivec2(0, 1))) / (2.0 * cell.y);
     v.normal = vec3(-dx, 1.0, -dz);
+    if (i_Chunk.w > 0.5) {
+        // The apron: past the rim the ground keeps the nearest rim sample's height and paint,
+        // then settles towards the far level (only downwards: a sea bed stays under the sea).
+        vec2 outside = (at - vec2(s)) * cell;
+        float away = max(abs(outside.x), abs(outside.y));
+        float settle = smoothstep(0.0, _TerrainApron.y, away);
+        v.position.xz += outside;
+        v.position.y = mix(v.position.y, min(v.position.y, _TerrainApron.x), settle);
+        v.normal = mix(v.normal, vec3(0.0, 1.0, 0.0), settle);
+    }
     v.uv = vec2(s) / float(last);
     v.color = vec4(1.0);
     return v;
@@ -178,15 +196,49 @@ float SunShadow(vec3 worldPos, vec3 normal) {
     return 1.0 - _ShadowParams.x * (1.0 - lit) * (1.0 - fade);
 }
 
+// Light from the whole sky: the sky, horizon and ground colours by the way the surface faces,
+// a little brighter on the side the sun stands (the sky is brightest around it), so that
+// walls in the shade differ by their facing instead of showing one flat colour.
 vec3 AmbientLight(vec3 n) {
-    return n.y >= 0.0 ? mix(_AmbientEquator.rgb, _AmbientSky.rgb, n.y) : mix(_AmbientEquator.rgb, _AmbientGround.rgb, -n.y);
+    vec3 hemisphere = n.y >= 0.0 ? mix(_AmbientEquator.rgb, _AmbientSky.rgb, n.y) : mix(_AmbientEquator.rgb, _AmbientGround.rgb, -n.y);
+    if (_SunDir.w < 0.5) return hemisphere;
+    vec2 sunSide = _SunDir.xz / max(length(_SunDir.xz), 1e-4);
+    float towardsSun = dot(n.xz, sunSide);
+    return hemisphere * (1.0 + 0.18 * towardsSun);
 }
+
+// The sky seen along a direction: the gradient from the ground colour below the horizon to
+// the top colour overhead, with a warm glow around the sun.
+vec3 SkyColor(vec3 dir) {
+    float up = dir.y;
+    vec3 color = up >= 0.0 ? mix(_SkyHorizon.rgb, _SkyTop.rgb, pow(up, 0.55)) : mix(_SkyHorizon.rgb, _SkyBottom.rgb, pow(-up, 0.4));
+    if (_SunDir.w > 0.5) {
+        float s = max(dot(dir, _SunDir.xyz), 0.0);
+        color += _SunColor.rgb * (pow(s, 6.0) * 0.16 + pow(s, 48.0) * 0.3) * (1.0 - 0.5 * max(up, 0.0));
+    }
+    return color;
+}
+
+// Light a point light throws on a surface at worldPos facing n, and its highlight.
+vec3 PointLight(int i, vec3 worldPos, vec3 n, vec3 toCamera, float power, float specularScale, vec3 albedo) {
+    vec3 d = _PointLightPos[i].xyz - worldPos;
+    float range = _PointLightPos[i].w;
+    float d2 = dot(d, d);
+    float falloff = clamp(1.0 - d2 / (range * range), 0.0, 1.0);
+    float atten = falloff * falloff / (1.0 + 25.0 * d2 / (range * range));
+    vec3 l = d * inversesqrt(max(d2, 1e-8));
+    float ndl = max(dot(n, l), 0.0);
+    float specular = pow(max(dot(n, normalize(l + toCamera)), 0.0), power) * specularScale * step(0.0, ndl);
+    return (albedo * ndl + specular) * _PointLightColor[i].rgb * atten;
+}
+
+vec3 ToCamera(vec3 worldPos) { return _CameraPos.w > 0.5 ? -_CameraForward.xyz : normalize(_CameraPos.xyz - worldPos); }
 
 // Diffuse and glossy highlights from the ambient light, the sun and the point lights.
 // gloss 0..1: 0 is matte, 1 a small sharp highlight.
 vec3 LitColor(vec3 albedo, vec3 normal, vec3 worldPos, float gloss, float shadow) {
     vec3 n = normalize(normal);
-    vec3 toCamera = _CameraPos.w > 0.5 ? -_CameraForward.xyz : normalize(_CameraPos.xyz - worldPos);
+    vec3 toCamera = ToCamera(worldPos);
     float power = exp2(gloss * 10.0 + 1.0);
     float specularScale = gloss * gloss * 0.6;
     vec3 color = albedo * AmbientLight(n);
@@ -199,17 +251,37 @@ vec3 LitColor(vec3 albedo, vec3 normal, vec3 worldPos, float gloss, float shadow
     int count = int(_LightCounts.x + 0.5);
     for (int i = 0; i < 4; ++i) {
         if (i >= count) break;
-        vec3 d = _PointLightPos[i].xyz - worldPos;
-        float range = _PointLightPos[i].w;
-        float d2 = dot(d, d);
-        float falloff = clamp(1.0 - d2 / (range * range), 0.0, 1.0);
-        float atten = falloff * falloff / (1.0 + 25.0 * d2 / (range * range));
-        vec3 l = d * inversesqrt(max(d2, 1e-8));
-        float ndl = max(dot(n, l), 0.0);
-        float specular = pow(max(dot(n, normalize(l + toCamera)), 0.0), power) * specularScale * step(0.0, ndl);
-        color += (albedo * ndl + specular) * _PointLightColor[i].rgb * atten;
+        color += PointLight(i, worldPos, n, toCamera, power, specularScale, albedo);
     }
     return color;
+}
+
+// A surface that mirrors its surroundings by `amount` (0..1) at grazing angles and much less
+// face on: the sky above the horizon, the ground colour below it.
+vec3 Reflect(vec3 color, vec3 normal, vec3 worldPos, float amount) {
+    if (amount <= 0.0) return color;
+    vec3 n = normalize(normal);
+    vec3 toCamera = ToCamera(worldPos);
+    float facing = clamp(dot(n, toCamera), 0.0, 1.0);
+    float fresnel = 0.12 + 0.88 * pow(1.0 - facing, 5.0);
+    return mix(color, SkyColor(reflect(-toCamera, n)), amount * fresnel);
+}
+
+// Smoke, dust and steam: each puff lit as a soft ball (the particle's bent normal), by the
+// sky, the sun wrapped far round its shaded side (light passes through thin smoke) and the
+// point lights, such as a fireball glowing under its cloud.
+vec3 SmokeLight(vec3 normal, vec3 worldPos) {
+    vec3 n = normalize(normal);
+    vec3 light = AmbientLight(n) * 0.85;
+    if (_SunDir.w > 0.5) light += _SunColor.rgb * (0.25 + 0.55 * max(dot(n, _SunDir.xyz) * 0.6 + 0.4, 0.0));
+    vec3 toCamera = ToCamera(worldPos);
+    int count = int(_LightCounts.x + 0.5);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= count) break;
+        // Half the light reaches the side turned away: the puff is lit through.
+        light += PointLight(i, worldPos, normalize(n + normalize(_PointLightPos[i].xyz - worldPos)), toCamera, 1.0, 0.0, vec3(1.0));
+    }
+    return light;
 }
 
 vec3 ApplyFog(vec3 color, vec3 worldPos) {

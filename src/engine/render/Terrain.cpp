@@ -10,6 +10,23 @@
 #include "engine/render/StreamBuffer.h"
 
 namespace {
+// A vertex array of sample offsets (x, skirt or 0, z: three floats a vertex) with its index
+// buffer, as the terrain layout reads them.
+template <typename Index>
+void UploadGrid(GLuint& vao, GLuint& vertices, GLuint& indices, const std::vector<float>& positions,
+                const std::vector<Index>& order) {
+    glGenVertexArrays(1, &vao);
+    Gl::BindVertexArray(vao);
+    glGenBuffers(1, &vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(float)), positions.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glGenBuffers(1, &indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(order.size() * sizeof(Index)), order.data(), GL_STATIC_DRAW);
+}
+
 // The grids chunks are drawn with, one per level of detail: level k takes every 2^k-th
 // sample. Vertices hold their sample offsets in x and z; y is 1 for the skirt, a copy of the
 // rim hung below it, which hides the cracks where chunks of different levels meet.
@@ -47,16 +64,7 @@ struct ChunkGrid {
             const uint16_t a2 = add(p.x, p.y, 1.0f), b2 = add(q.x, q.y, 1.0f);
             order.insert(order.end(), {a, b, b2, a, b2, a2, a, b2, b, a, a2, b2});
         }
-        glGenVertexArrays(1, &vao);
-        Gl::BindVertexArray(vao);
-        glGenBuffers(1, &vertices);
-        glBindBuffer(GL_ARRAY_BUFFER, vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(float)), positions.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-        glGenBuffers(1, &indices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(order.size() * sizeof(uint16_t)), order.data(), GL_STATIC_DRAW);
+        UploadGrid(vao, vertices, indices, positions, order);
         indexCount = static_cast<GLsizei>(order.size());
         generation = Gl::Generation();
         return true;
@@ -67,6 +75,70 @@ ChunkGrid& grid(int level) {
     static ChunkGrid grids[Terrain::kLevels];
     return grids[level];
 }
+
+// The apron: square rings around the grid, in sample units from the grid's first sample,
+// from the rim (on every fourth rim sample) outwards. Rebuilt when the grid or the reach
+// changes.
+struct ApronGrid {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei indexCount = 0;
+    uint64_t generation = 0;
+    int last = 0;
+    float reach = 0.0f;
+
+    bool Ensure(int lastSample, float reachSamples) {
+        if (vao && Gl::Owns(generation) && last == lastSample && reach == reachSamples) return true;
+        Release();
+        last = lastSample;
+        reach = reachSamples;
+        const int step = 4;
+        std::vector<glm::vec2> rim;
+        for (int x = 0; x < last; x += step) rim.push_back({x, 0});
+        for (int z = 0; z < last; z += step) rim.push_back({last, z});
+        for (int x = last; x > 0; x -= step) rim.push_back({x, last});
+        for (int z = last; z > 0; z -= step) rim.push_back({0, z});
+        // Rings close to the rim follow its heights finely; the far ones are few and wide.
+        std::vector<float> rings = {0.0f};
+        for (float d = 2.0f; d < reach; d *= 2.2f) rings.push_back(d);
+        rings.push_back(reach);
+        const glm::vec2 centre(static_cast<float>(last) * 0.5f);
+        const float half = std::max(centre.x, 1.0f);
+        std::vector<float> positions;
+        for (float d : rings)
+            for (glm::vec2 p : rim) {
+                const glm::vec2 q = centre + (p - centre) * (1.0f + d / half);
+                positions.insert(positions.end(), {q.x, 0.0f, q.y});
+            }
+        std::vector<uint32_t> order;
+        const uint32_t n = static_cast<uint32_t>(rim.size());
+        for (uint32_t r = 0; r + 1 < rings.size(); ++r)
+            for (uint32_t i = 0; i < n; ++i) {
+                const uint32_t a = r * n + i, b = r * n + (i + 1) % n, c = a + n, d = b + n;
+                // Facing up, as the chunks do.
+                order.insert(order.end(), {a, b, d, a, d, c});
+            }
+        UploadGrid(vao, vertices, indices, positions, order);
+        indexCount = static_cast<GLsizei>(order.size());
+        generation = Gl::Generation();
+        return true;
+    }
+    void Release() {
+        if (Gl::Owns(generation)) {
+            if (vao) glDeleteVertexArrays(1, &vao);
+            if (vertices) glDeleteBuffers(1, &vertices);
+            if (indices) glDeleteBuffers(1, &indices);
+        }
+        vao = vertices = indices = 0;
+        indexCount = 0;
+    }
+};
+
+ApronGrid& apron() {
+    static ApronGrid grid;
+    return grid;
+}
+
+constexpr int kApronTag = Terrain::kLevels;
 
 int PropertyIdOf(const char* base, int index) { return Shader::PropertyId(std::string(base) + std::to_string(index)); }
 }  // namespace
@@ -110,7 +182,8 @@ Bounds Terrain::LocalBounds() {
     }
     const glm::vec3 size = terrainData->size();
     const glm::vec3 base = GetPosition();
-    return Bounds::FromMinMax(base + glm::vec3(0, lo, 0), base + glm::vec3(size.x, hi, size.z));
+    const float reach = std::max(apronReach, 0.0f);
+    return Bounds::FromMinMax(base + glm::vec3(-reach, lo, -reach), base + glm::vec3(size.x + reach, hi, size.z + reach));
 }
 
 void Terrain::RefreshChunkHeights(GridRect rect) {
@@ -163,11 +236,11 @@ void Terrain::Upload() {
         glGenTextures(1, &gpu_.heights);
         glGenTextures(1, &gpu_.control);
         const int res = data.heightmapResolution(), alphaRes = data.alphamapWidth();
-        Gl::BindTexture(0, GL_TEXTURE_2D, gpu_.heights);
+        Gl::BindTexture(TextureUnit::Scratch, GL_TEXTURE_2D, gpu_.heights);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, res, res, 0, GL_RED, GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        Gl::BindTexture(0, GL_TEXTURE_2D, gpu_.control);
+        Gl::BindTexture(TextureUnit::Scratch, GL_TEXTURE_2D, gpu_.control);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, alphaRes, alphaRes, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -184,7 +257,7 @@ void Terrain::Upload() {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, res);
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, heights.x);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, heights.z);
-        Gl::BindTexture(0, GL_TEXTURE_2D, gpu_.heights);
+        Gl::BindTexture(TextureUnit::Scratch, GL_TEXTURE_2D, gpu_.heights);
         glTexSubImage2D(GL_TEXTURE_2D, 0, heights.x, heights.z, heights.width, heights.height, GL_RED, GL_FLOAT,
                         data.rawHeights().data());
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -201,7 +274,7 @@ void Terrain::Upload() {
             for (int x = 0; x < alphas.width; ++x)
                 for (int k = 0; k < layers; ++k)
                     block[(static_cast<size_t>(z) * alphas.width + x) * 4 + k] = ColorByte(data.alphaAt(alphas.x + x, alphas.z + z, k));
-        Gl::BindTexture(0, GL_TEXTURE_2D, gpu_.control);
+        Gl::BindTexture(TextureUnit::Scratch, GL_TEXTURE_2D, gpu_.control);
         glTexSubImage2D(GL_TEXTURE_2D, 0, alphas.x, alphas.z, alphas.width, alphas.height, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
         uploads_.alphaSamples += static_cast<long>(alphas.width) * alphas.height;
     }
@@ -218,16 +291,21 @@ void Terrain::Collect(DrawList& list) {
     static const int tint[4] = {PropertyIdOf("_Tint", 0), PropertyIdOf("_Tint", 1), PropertyIdOf("_Tint", 2), PropertyIdOf("_Tint", 3)};
     static const int tile[4] = {PropertyIdOf("_Tile", 0), PropertyIdOf("_Tile", 1), PropertyIdOf("_Tile", 2), PropertyIdOf("_Tile", 3)};
     static const int controlTexel = Shader::PropertyId("_ControlTexel");
+    static const int scarredId = Shader::PropertyId("_Scarred");
+    glm::vec4 scarred(0.0f);
     for (int i = 0; i < 4; ++i) {
         const TerrainLayer layer = i < static_cast<int>(layers.size()) ? layers[static_cast<size_t>(i)] : TerrainLayer{};
         if (material_->GetTexture(splat[i]) != layer.texture) material_->SetTexture(splat[i], layer.texture);
         if (material_->GetVector(tint[i]) != layer.tint) material_->SetVector(tint[i], layer.tint);
         const glm::vec4 tiling(glm::max(layer.tileSize, glm::vec2(1e-3f)), 0.0f, 0.0f);
         if (material_->GetVector(tile[i]) != tiling) material_->SetVector(tile[i], tiling);
+        scarred[i] = layer.scarred ? 1.0f : 0.0f;
     }
+    if (material_->GetVector(scarredId) != scarred) material_->SetVector(scarredId, scarred);
     if (material_->GetVector(controlTexel) != glm::vec4(1, 1, 0, 0)) material_->SetVector(controlTexel, glm::vec4(1, 1, 0, 0));
     // One draw per level of detail; each takes the chunks at its distance.
     for (int level = 0; level < kLevels; ++level) list.AddCustom(*this, *material_, DrawKind::Terrain, level);
+    if (apronReach > 0.0f) list.AddCustom(*this, *material_, DrawKind::Terrain, kApronTag);
 }
 
 int Terrain::LevelFor(const Bounds& chunk, const RenderView& view, float chunkSize) {
@@ -240,6 +318,14 @@ int Terrain::LevelFor(const Bounds& chunk, const RenderView& view, float chunkSi
 
 void Terrain::Prepare(DrawContext& context, DrawItem& item) {
     const TerrainData& data = *terrainData;
+    if (item.tag == kApronTag) {
+        // One instance at the grid's first sample, marked as the apron (w = 1).
+        const glm::vec4 instance(0.0f, 0.0f, 1.0f, 1.0f);
+        item.offset = context.terrainInstances.Append(std::vector<glm::vec4>{instance});
+        item.count = 1;
+        item.trianglesEach = 0;
+        return;
+    }
     RefreshChunkHeights(data.HeightChangesSince(chunkHeightsVersion_));
     const glm::vec3 base = GetPosition();
     const int cells = data.heightmapResolution() - 1;
@@ -262,8 +348,12 @@ void Terrain::Prepare(DrawContext& context, DrawItem& item) {
 }
 
 void Terrain::Draw(DrawContext& context, const DrawItem& item) {
-    ChunkGrid& chunkGrid = grid(item.tag);
-    if (item.count == 0 || !chunkGrid.Ensure(item.tag)) return;
+    if (item.count == 0) return;
+    const bool isApron = item.tag == kApronTag;
+    const int last = terrainData->heightmapResolution() - 1;
+    const float cellSize = std::max(terrainData->size().x, terrainData->size().z) / static_cast<float>(std::max(last, 1));
+    ChunkGrid& chunkGrid = grid(isApron ? 0 : item.tag);
+    if (isApron ? !apron().Ensure(last, std::ceil(apronReach / cellSize)) : !chunkGrid.Ensure(item.tag)) return;
     Upload();
     const Material& material = *item.material;
     if (!material.Bind(VertexLayout::Terrain)) return;
@@ -273,14 +363,20 @@ void Terrain::Draw(DrawContext& context, const DrawItem& item) {
     const glm::vec3 size = data.size(), base = GetPosition();
     const GLint sizeAt = shader.Location(VertexLayout::Terrain, "_TerrainSize");
     const GLint originAt = shader.Location(VertexLayout::Terrain, "_TerrainOrigin");
+    const GLint apronAt = shader.Location(VertexLayout::Terrain, "_TerrainApron");
     if (sizeAt >= 0) glUniform4f(sizeAt, size.x, size.y, size.z, static_cast<float>(data.heightmapResolution()));
     if (originAt >= 0) glUniform4f(originAt, base.x, base.y, base.z, 0.0f);
+    if (apronAt >= 0) glUniform4f(apronAt, apronLevel, std::max(apronBlend, 1.0f), 0.0f, 0.0f);
     Gl::BindTexture(TextureUnit::Height, GL_TEXTURE_2D, gpu_.heights);
     Gl::BindTexture(TextureUnit::Control, GL_TEXTURE_2D, gpu_.control);
-    Gl::BindVertexArray(chunkGrid.vao);
+    Gl::BindVertexArray(isApron ? apron().vao : chunkGrid.vao);
     glBindBuffer(GL_ARRAY_BUFFER, context.terrainInstances.Flush());
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), reinterpret_cast<void*>(item.offset));
     glVertexAttribDivisor(4, 1);
-    glDrawElementsInstanced(GL_TRIANGLES, chunkGrid.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(item.count));
+    if (isApron) {
+        glDrawElementsInstanced(GL_TRIANGLES, apron().indexCount, GL_UNSIGNED_INT, nullptr, 1);
+    } else {
+        glDrawElementsInstanced(GL_TRIANGLES, chunkGrid.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(item.count));
+    }
 }

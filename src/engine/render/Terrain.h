@@ -6,6 +6,10 @@
 // Heights and paint weights live in GPU textures; after an edit only the changed block of
 // samples is sent again (TerrainData::HeightChangesSince / AlphamapChangesSince). The
 // heightfield collider is a separate component sharing the same TerrainData.
+// With an apron the ground goes on past the edges out to `apronReach` world units, painted as
+// the rim is, at the rim's height near it and settling to `apronLevel` further out (ground
+// that lies lower, such as a sea bed, stays low): so that the world has no edge in sight. It
+// is drawn only; nothing stands or collides on it.
 #pragma once
 
 #include <vector>
@@ -22,6 +26,9 @@ struct TerrainLayer {
     TexturePtr texture;  // null: plain tint
     glm::vec4 tint{1.0f};
     glm::vec2 tileSize{10.0f, 10.0f};  // world units one texture repeat covers
+    // Painted from world-space noise in the tint's colours instead of the tiled texture:
+    // scorched soil with a ragged edge, for what explosions paint.
+    bool scarred = false;
 };
 
 class Terrain final : public Renderable {
@@ -32,6 +39,9 @@ public:
     TerrainDataPtr terrainData;
     std::vector<TerrainLayer> layers;  // one per paint layer
     MaterialPtr materialTemplate;      // null: "Nature/Terrain/Splat"
+    float apronReach = 0.0f;           // world units past the edges; 0: no apron
+    float apronLevel = 0.0f;           // world height the apron settles to
+    float apronBlend = 200.0f;         // world units over which it settles
 
     Terrain() = default;
     explicit Terrain(TerrainDataPtr data) : terrainData(std::move(data)) {}

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/render/Shader.h"
 
 namespace {
 int globalMipLimit = 0;
@@ -286,7 +287,7 @@ GLuint Texture::glHandle() {
     const bool limitChanged = !gpuOnly_ && uploadedLimit_ != EffectiveMipLimit();
     const bool pending = !gpuOnly_ && (fullUpload_ || limitChanged || (dirtyX1_ > dirtyX0_ && dirtyY1_ > dirtyY0_));
     if (pending || samplerDirty_) {
-        Gl::BindTexture(0, GL_TEXTURE_2D, handle_);
+        Gl::BindTexture(TextureUnit::Scratch, GL_TEXTURE_2D, handle_);
         if (limitChanged) fullUpload_ = true;
         if (pending) Upload();
         if (samplerDirty_) ApplySampler();

@@ -1,8 +1,5 @@
 #include "RenderFixture.h"
 
-#include <stb_image.h>
-#include <stb_image_write.h>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,6 +7,7 @@
 #include "engine/platform/Display.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PictureCompare.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
@@ -80,35 +78,7 @@ glm::ivec4 RenderTest::PixelAt(const std::vector<uint8_t>& pixels, int x, int y)
 
 void RenderTest::ExpectFrameMatchesGolden(const std::string& name) {
     const std::vector<uint8_t> pixels = RenderPixels();
-    const int width = size.x, height = size.y;
-    ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * height * 4);
-    const std::filesystem::path golden = GoldenFolder() / (name + ".png");
-    if (!std::filesystem::exists(golden)) {
-        std::filesystem::create_directories(golden.parent_path());
-        stbi_write_png(golden.c_str(), width, height, 4, pixels.data(), width * 4);
-        FAIL() << "There was no golden picture " << golden << ": it has been written from this run. Look at it, "
-               << "and run the test again (delete the file to make it anew).";
-    }
-    int gw = 0, gh = 0, channels = 0;
-    stbi_uc* expected = stbi_load(golden.c_str(), &gw, &gh, &channels, 4);
-    ASSERT_NE(expected, nullptr) << "cannot read " << golden;
-    ASSERT_EQ(gw, width);
-    ASSERT_EQ(gh, height);
-    // A pixel differs when a channel is off by more than 12 of 255; a few may (rasteriser
-    // differences along edges), not more than 0.5 % of the picture.
-    int differing = 0, worst = 0;
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        int d = 0;
-        for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(static_cast<int>(pixels[i + c]) - expected[i + c]));
-        worst = std::max(worst, d);
-        if (d > 12) ++differing;
-    }
-    stbi_image_free(expected);
-    const int allowed = width * height / 200;
-    if (differing > allowed) {
-        const std::string actual = name + ".actual.png";
-        stbi_write_png(actual.c_str(), width, height, 4, pixels.data(), width * 4);
-        ADD_FAILURE() << differing << " pixels differ from " << golden << " (worst by " << worst << "); this run's picture is "
-                      << std::filesystem::absolute(actual) << ". If the change is intended, delete the golden and run again.";
-    }
+    const PictureCompare::Result result =
+        PictureCompare::AgainstGolden(pixels, size.x, size.y, (GoldenFolder() / (name + ".png")).string(), name + ".actual.png");
+    EXPECT_TRUE(result.matches) << result.message;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/Log.h"
+#include "engine/platform/Display.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -87,6 +88,17 @@ TEST_F(RenderTest, QualityLevelsSetTheirSwitchesAndAntiAliasingSmoothsEdges) {
     QualitySettings::SetQualityLevel(9);
     EXPECT_TRUE(log.HasError("Quality level 9"));
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 5);
+
+    // A desktop's table starts higher: its lowest level already has the sun's soft shadows.
+    // Changing the table applies the level again from it.
+    QualitySettings::SetQualityLevel(0);
+    QualitySettings::SetDeviceClass(DeviceClass::Desktop);
+    EXPECT_EQ(QualitySettings::shadows(), LightShadows::Soft);
+    EXPECT_EQ(QualitySettings::masterTextureLimit(), 0);
+    EXPECT_GE(QualitySettings::particleBudget(), 10000);
+    QualitySettings::SetDeviceClass(DeviceClass::Handheld);
+    EXPECT_EQ(QualitySettings::shadows(), LightShadows::None);
+    if (Display::softwareRenderer()) EXPECT_EQ(QualitySettings::DetectDeviceClass(), DeviceClass::Handheld) << Display::rendererName();
 
     // A white box turned 30 degrees on black: its slanted edges are hard without MSAA, soft with it.
     Camera* camera = AddCamera({0, 0, -6}, 0.0f);

@@ -1,0 +1,75 @@
+#include "engine/physics/ContactSolver.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define RUBBLE_VECTOR_ROWS 1
+
+namespace {
+// Bullet aligns vectors to 16 bytes only on some platforms: load and store unaligned.
+inline __m128 Load(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
+inline void Store(btVector3& v, __m128 value) { _mm_storeu_ps(v.m_floats, value); }
+
+// x·x' + y·y' + z·z' in every lane (the fourth lanes of Bullet's vectors are not used).
+inline __m128 Dot3(__m128 a, __m128 b) {
+    const __m128 product = _mm_mul_ps(a, b);
+    const __m128 y = _mm_shuffle_ps(product, product, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 z = _mm_shuffle_ps(product, product, _MM_SHUFFLE(2, 2, 2, 2));
+    const __m128 x = _mm_shuffle_ps(product, product, _MM_SHUFFLE(0, 0, 0, 0));
+    return _mm_add_ps(_mm_add_ps(x, y), z);
+}
+
+// The impulse change the row asks for, before clamping: rhs − cfm·applied − J·Δv / (J M⁻¹ Jᵀ).
+inline __m128 Unclamped(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c) {
+    const __m128 approachA = _mm_add_ps(Dot3(Load(c.m_contactNormal1), Load(a.m_deltaLinearVelocity)),
+                                        Dot3(Load(c.m_relpos1CrossNormal), Load(a.m_deltaAngularVelocity)));
+    const __m128 approachB = _mm_add_ps(Dot3(Load(c.m_contactNormal2), Load(b.m_deltaLinearVelocity)),
+                                        Dot3(Load(c.m_relpos2CrossNormal), Load(b.m_deltaAngularVelocity)));
+    const __m128 jacobian = _mm_set1_ps(c.m_jacDiagABInv);
+    __m128 delta = _mm_sub_ps(_mm_set1_ps(c.m_rhs), _mm_mul_ps(_mm_set1_ps(c.m_appliedImpulse), _mm_set1_ps(c.m_cfm)));
+    delta = _mm_sub_ps(delta, _mm_mul_ps(approachA, jacobian));
+    return _mm_sub_ps(delta, _mm_mul_ps(approachB, jacobian));
+}
+
+// Applies the clamped change to both bodies' velocity changes (a fixed body has no inverse mass
+// and no angular component, so it gains nothing).
+inline float Apply(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c, __m128 delta) {
+    Store(a.m_deltaLinearVelocity,
+          _mm_add_ps(Load(a.m_deltaLinearVelocity), _mm_mul_ps(_mm_mul_ps(Load(c.m_contactNormal1), Load(a.m_invMass)), delta)));
+    Store(a.m_deltaAngularVelocity, _mm_add_ps(Load(a.m_deltaAngularVelocity), _mm_mul_ps(Load(c.m_angularComponentA), delta)));
+    Store(b.m_deltaLinearVelocity,
+          _mm_add_ps(Load(b.m_deltaLinearVelocity), _mm_mul_ps(_mm_mul_ps(Load(c.m_contactNormal2), Load(b.m_invMass)), delta)));
+    Store(b.m_deltaAngularVelocity, _mm_add_ps(Load(b.m_deltaAngularVelocity), _mm_mul_ps(Load(c.m_angularComponentB), delta)));
+    return _mm_cvtss_f32(delta) / c.m_jacDiagABInv;
+}
+
+// Friction and joint rows: clamped between both limits.
+btScalar GenericRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    const __m128 applied = _mm_set1_ps(c.m_appliedImpulse);
+    const __m128 sum = _mm_add_ps(applied, Unclamped(a, b, c));
+    const __m128 clamped = _mm_min_ps(_mm_max_ps(sum, _mm_set1_ps(c.m_lowerLimit)), _mm_set1_ps(c.m_upperLimit));
+    c.m_appliedImpulse = _mm_cvtss_f32(clamped);
+    return Apply(a, b, c, _mm_sub_ps(clamped, applied));
+}
+
+// Contact rows: the impulse only ever pushes, never pulls.
+btScalar ContactRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    const __m128 applied = _mm_set1_ps(c.m_appliedImpulse);
+    const __m128 sum = _mm_max_ps(_mm_add_ps(applied, Unclamped(a, b, c)), _mm_set1_ps(c.m_lowerLimit));
+    c.m_appliedImpulse = _mm_cvtss_f32(sum);
+    return Apply(a, b, c, _mm_sub_ps(sum, applied));
+}
+}  // namespace
+
+#endif
+
+btScalar ContactSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
+                                                          btPersistentManifold** manifolds, int numManifolds,
+                                                          btTypedConstraint** constraints, int numConstraints,
+                                                          const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+#ifdef RUBBLE_VECTOR_ROWS
+    m_resolveSingleConstraintRowGeneric = &GenericRow;
+    m_resolveSingleConstraintRowLowerLimit = &ContactRow;
+#endif
+    return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(bodies, numBodies, manifolds, numManifolds,
+                                                                                  constraints, numConstraints, info, debugDrawer);
+}
