@@ -1,4 +1,5 @@
-// WeaponData: one weapon's tunables and run-time state; WeaponDataHub: all eleven of them.
+// WeaponData: one weapon's tunables and run-time state; WeaponDataHub: one for each weapon of
+// frame/WeaponList.h.
 #pragma once
 
 #include <array>
