@@ -29,6 +29,10 @@
 #include "frame/Layers.h"
 #include "frame/SceneGameCtrl.h"
 #include "weapons/PageGameCtrl.h"
+#include "damage/DamageBaseSection.h"
+#include "damage/DamageMain.h"
+#include "damage/DamageTree.h"
+#include "frame/GameData.h"
 #include "engine/Random.h"
 #include "engine/Template.h"
 #include "engine/World.h"
@@ -237,6 +241,53 @@ TEST_P(CityTest, OnHardTheGunsComeDownWithWhatTheyStandOn) {
     Instantiate(*Templates::Find("BombNuclear"), onGround->transform()->position(), Math::identity);
     Steps(300);
     EXPECT_FALSE(onGround->bridge) << "a nuclear bomb ends a gun on its plinth";
+}
+
+// Trees grow in every park and line every avenue, not only the map's edges; Ironvale's
+// airfield holds parked aircraft that rest where they stand.
+TEST_P(CityTest, TreesStandInTheParksAndAlongTheAvenuesAndAircraftOnTheAirfield) {
+    world().LoadScene(GetParam());
+    const CityLayout city = CityLayout::Read(GameData::Ins().cityDataHub.FindByName(GetParam())->file);
+    Steps(2);
+    std::vector<glm::vec2> trees;
+    for (DamageTree* tree : All<DamageTree>()) trees.emplace_back(tree->transform()->position().x, tree->transform()->position().z);
+    ASSERT_FALSE(city.parks.empty());
+    for (const glm::vec4& park : city.parks) {
+        const auto inside = std::count_if(trees.begin(), trees.end(), [&](glm::vec2 t) {
+            return t.x > park.x && t.x < park.y && t.y > park.z && t.y < park.w;
+        });
+        EXPECT_GE(inside, 4) << "the park at " << park.x << ", " << park.z;
+    }
+    int avenues = 0;
+    for (const CityLayout::Street& s : city.streets) {
+        if (s.width < CityLayout::kAvenueWidth) continue;
+        ++avenues;
+        const glm::vec2 along = glm::normalize(s.to - s.from);
+        const auto lining = std::count_if(trees.begin(), trees.end(), [&](glm::vec2 t) {
+            const float a = glm::dot(t - s.from, along), off = std::abs(glm::dot(t - s.from, glm::vec2(-along.y, along.x)));
+            return a > 0.0f && a < glm::distance(s.from, s.to) && off < s.width * 0.5f + 6.0f;
+        });
+        EXPECT_GE(static_cast<float>(lining), glm::distance(s.from, s.to) / 40.0f) << "an avenue from " << s.from.x << ", " << s.from.y;
+    }
+    EXPECT_GE(avenues, 1);
+
+    std::vector<Plane1::DamageMain*> parked;
+    for (Plane1::DamageMain* plane : All<Plane1::DamageMain>())
+        if (plane->behavior == Enums::PlaneMode::Idle) parked.push_back(plane);
+    if (city.airfield == glm::vec4(0.0f)) {
+        EXPECT_TRUE(parked.empty());
+        return;
+    }
+    ASSERT_GE(parked.size(), 3u);
+    Steps(250);  // 5 s to settle
+    for (Plane1::DamageMain* plane : parked) {
+        ASSERT_FALSE(plane->isBreaked);
+        for (const Ref<Plane1::DamageBaseSection>& section : plane->allSections) {
+            const glm::vec3 p = section->transform()->position();
+            EXPECT_TRUE(p.x > city.airfield.x && p.x < city.airfield.y && p.z > city.airfield.z && p.z < city.airfield.w);
+            EXPECT_NEAR(p.y, city.groundY + 1.5f, 1.0f) << "resting on the ground";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cities, CityTest, ::testing::Values("Bayport", "Ironvale"));

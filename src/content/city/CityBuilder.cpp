@@ -101,7 +101,9 @@ void ShapeTerrain(const CityLayout& city, const TerrainSpec& ground, TerrainData
             float street = 1e9f;
             for (const CityLayout::Street& s : city.streets)
                 street = std::min(street, DistanceToSegment(p, s.from, s.to) - s.width * 0.5f);
-            if (street <= 0.0f) {
+            const bool onAirfield = p.x >= city.airfield.x && p.x <= city.airfield.y && p.y >= city.airfield.z &&
+                                    p.y <= city.airfield.w && city.airfield != glm::vec4(0.0f);
+            if (street <= 0.0f || onAirfield) {
                 layer = PaintLayer::Asphalt;
             } else if (street <= kSidewalk || (city.hasSea && p.y > city.shoreZ - 1.0f)) {
                 layer = PaintLayer::Sand;
@@ -202,6 +204,21 @@ void GunScanner(BuildSlicedCtrl& building, const BuildingSpec& plan) {
     scanner->SetActive(true);
 }
 
+// Aircraft parked in a row along the middle of the airfield, noses all one way, a wingspan and
+// a half apart.
+void ParkAircraft(const CityLayout& city, const GameSceneFrame& frame) {
+    constexpr float kSpacing = 40.0f;    // metres between parked aircraft
+    constexpr float kStandHeight = 1.8f;  // the engines' and the fuselage's underside rest on the ground
+    const Template* aircraft = TemplateRef("ParkedAircraft").get();
+    if (city.airfield == glm::vec4(0.0f) || !aircraft) return;
+    const float length = city.airfield.y - city.airfield.x, z = (city.airfield.z + city.airfield.w) * 0.5f;
+    const int count = static_cast<int>(length / kSpacing);
+    for (int i = 0; i < count; ++i) {
+        const float x = city.airfield.x + (length - static_cast<float>(count - 1) * kSpacing) * 0.5f + static_cast<float>(i) * kSpacing;
+        Instantiate(*aircraft, {x, frame.GroundHeight(x, z) + kStandHeight, z}, glm::quat(1, 0, 0, 0));
+    }
+}
+
 glm::quat Yaw(int degrees) { return glm::angleAxis(glm::radians(static_cast<float>(degrees)), glm::vec3(0, 1, 0)); }
 }  // namespace
 
@@ -277,12 +294,16 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
         BuildProp(*prop, p.kind, seed++);
         prop->SetActive(true);
     }
-    PlaceRoadTraffic(PlanRoadTraffic(city.streets), city.groundY);
+    std::vector<glm::vec2> busStops;
+    for (const CityLayout::Prop& p : city.props)
+        if (p.kind == "busstop") busStops.push_back(p.position);
+    PlaceRoadTraffic(PlanRoadTraffic(city.streets, kLaneMetresPerCar, busStops), city.groundY);
     GameObject::Create("Greenery")->AddComponent<Greenery>();
     for (size_t i = 0; i < city.trees.size(); ++i)
         if (const glm::vec2 p = city.trees[i]; TreeRoom(city, p))
             BuildTree({p.x, built.frame.GroundHeight(p.x, p.y), p.y}, static_cast<uint32_t>(i));
     for (glm::vec2 p : city.windTurbines) BuildWindGenerator({p.x, built.frame.GroundHeight(p.x, p.y), p.y});
+    ParkAircraft(city, built.frame);
     // What sinks into the sea or falls off the world is removed.
     const float half = city.terrainSize * 0.5f;
     if (city.hasSea) BuildDebrisCatcher({-half, -city.seaDepth - 4.0f, city.shoreZ + 3.0f}, {half, -city.seaDepth + 1.0f, half});

@@ -19,7 +19,7 @@ float Opt(const DataNode& node, const char* key, float fallback, double min = -1
 // Most of each kind a city may hold; far above what a city needs, low enough that a
 // mistyped file cannot make the game build for minutes.
 constexpr size_t kMaxHills = 50, kMaxStreets = 300, kMaxBuildings = 500, kMaxProps = 3000,
-                 kMaxRailPoints = 500, kMaxGuns = 50, kMaxTrees = 5000, kMaxTurbines = 100, kMaxLockedAreas = 100;
+                 kMaxRailPoints = 500, kMaxGuns = 50, kMaxTrees = 5000, kMaxParks = 50, kMaxTurbines = 100, kMaxLockedAreas = 100;
 
 // A distance along x or z from the centre, on the terrain (which spans -half to half).
 float OnTerrain(const DataNode& node, float half) { return node.Float(-half, half); }
@@ -116,6 +116,56 @@ CityLayout::GunSpot ReadGunSpot(const CityLayout& city, const DataNode& node, fl
     const float a = glm::radians(static_cast<float>(b->rotation));
     const glm::vec2 turned(offset.x * std::cos(a) + offset.y * std::sin(a), -offset.x * std::sin(a) + offset.y * std::cos(a));
     return {b->position + turned, name};
+}
+}  // namespace
+
+namespace {
+// Deterministic jitter in [-1, 1] for a planted tree, independent of the game's random source.
+float Jitter(uint32_t a, uint32_t b) {
+    uint32_t h = a * 2654435761u ^ (b + 0x9e3779b9u) * 40503u;
+    h = (h ^ (h >> 15)) * 2246822519u;
+    return static_cast<float>((h ^ (h >> 13)) & 0xffffu) / 32767.5f - 1.0f;
+}
+
+// A planted tree keeps off the props, the guns on the ground and the trees already there; the
+// builder keeps it off the carriageways and the buildings.
+bool Plantable(const CityLayout& city, glm::vec2 p) {
+    constexpr float kFromProp = 3.0f, kFromGun = 7.0f, kFromTree = 4.0f;  // metres
+    for (const CityLayout::Prop& prop : city.props)
+        if (glm::distance(prop.position, p) < kFromProp) return false;
+    for (const CityLayout::GunSpot& gun : city.airDefence)
+        if (gun.roof.empty() && glm::distance(gun.position, p) < kFromGun) return false;
+    for (glm::vec2 tree : city.trees)
+        if (glm::distance(tree, p) < kFromTree) return false;
+    return true;
+}
+
+void PlantAvenuesAndParks(CityLayout& city) {
+    constexpr float kRowSpacing = 16.0f;   // metres between trees along an avenue
+    constexpr float kFromKerb = 1.5f;      // metres from the pavement's back
+    constexpr float kGrove = 16.0f;        // metres between trees in a park, before the jitter
+    constexpr float kParkInset = 12.0f;    // metres from a park's edges (street middles) to its first trees
+    constexpr float kPavement = 3.0f;      // metres of pavement beside a street
+    uint32_t planted = 0;
+    for (const CityLayout::Street& s : city.streets) {
+        if (s.width < CityLayout::kAvenueWidth) continue;
+        const float length = glm::distance(s.from, s.to);
+        const glm::vec2 along = (s.to - s.from) / length, across(-along.y, along.x);
+        const float offset = s.width * 0.5f + kPavement + kFromKerb;
+        for (float t = kRowSpacing * 0.5f; t < length; t += kRowSpacing)
+            for (float side : {-1.0f, 1.0f})
+                if (const glm::vec2 p = s.from + along * t + across * (offset * side); Plantable(city, p))
+                    city.trees.push_back(p);
+    }
+    for (size_t k = 0; k < city.parks.size(); ++k) {
+        const glm::vec4 park = city.parks[k];
+        for (float x = park.x + kParkInset; x <= park.y - kParkInset; x += kGrove)
+            for (float z = park.z + kParkInset; z <= park.w - kParkInset; z += kGrove) {
+                ++planted;
+                const glm::vec2 p(x + 3.0f * Jitter(planted, 1), z + 3.0f * Jitter(planted, 2));
+                if (Plantable(city, p)) city.trees.push_back(p);
+            }
+    }
 }
 }  // namespace
 
@@ -240,7 +290,7 @@ CityLayout CityLayout::Read(const std::string& path) {
 
     if (layout.Has("sites")) {
         const DataNode r = layout["sites"];
-        r.AllowOnly({"railway", "airfield", "airDefence", "trees", "windTurbines"});
+        r.AllowOnly({"railway", "airfield", "airDefence", "trees", "parks", "windTurbines"});
         city.railway = Points(r, "railway", half, kMaxRailPoints);
         if (r.Has("airfield")) {
             const DataNode a = r["airfield"];
@@ -254,7 +304,17 @@ CityLayout CityLayout::Read(const std::string& path) {
         if (r.Has("airDefence"))
             for (const DataNode& spot : r["airDefence"].Array(kMaxGuns)) city.airDefence.push_back(ReadGunSpot(city, spot, half));
         city.trees = Points(r, "trees", half, kMaxTrees);
+        if (r.Has("parks"))
+            for (const DataNode& park : r["parks"].Array(kMaxParks)) {
+                const std::vector<DataNode> edges = park.Array();
+                if (edges.size() != 4) park.Fail("must be [xMin, xMax, zMin, zMax]");
+                const glm::vec4 area(OnTerrain(edges[0], half), OnTerrain(edges[1], half), OnTerrain(edges[2], half),
+                                     OnTerrain(edges[3], half));
+                if (area.x >= area.y || area.z >= area.w) park.Fail("must be [xMin, xMax, zMin, zMax] with each min below its max");
+                city.parks.push_back(area);
+            }
         city.windTurbines = Points(r, "windTurbines", half, kMaxTurbines);
     }
+    PlantAvenuesAndParks(city);
     return city;
 }

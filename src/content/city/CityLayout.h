@@ -72,7 +72,11 @@ struct CityLayout {
     std::vector<glm::vec2> railway;  // the track's centre line, a polyline on the ground, for the trains
     glm::vec4 airfield{0.0f};        // xMin, xMax, zMin, zMax; all 0 when the city has none
     std::vector<GunSpot> airDefence;  // where air-defence guns may stand
-    std::vector<glm::vec2> trees, windTurbines;  // where trees and turbines stand
+    // Trees: the file's own spots, then rows along the avenues (streets at least kAvenueWidth
+    // wide) and groves in the parks (xMin, xMax, zMin, zMax), which the reader plants itself.
+    std::vector<glm::vec2> trees, windTurbines;
+    std::vector<glm::vec4> parks;
+    static constexpr float kAvenueWidth = 14.0f;
     const Building* FindBuilding(const std::string& name) const;
 
     // Reads and validates `path`; throws DataError.
