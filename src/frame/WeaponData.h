@@ -14,7 +14,6 @@
 #include "frame/WeaponList.h"
 
 class Sprite;
-class ButtonWeaponCtrl;
 
 struct WeaponData {
     // The falling bomb of a weapon whose asset is one: a template named after the asset is
@@ -47,7 +46,6 @@ struct WeaponData {
     // Run time, kept from one scene to the next for the life of the process.
     int32_t amount = 0;
     int32_t minedStars = 0;
-    Ref<ButtonWeaponCtrl> btn;
 };
 
 struct WeaponDataHub {
