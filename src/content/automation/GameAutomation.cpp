@@ -21,7 +21,6 @@
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/Settings.h"
-#include "menus/PanelBalance.h"
 #include "weapons/PageGameCtrl.h"
 #include "weapons/UI_Joystick.h"
 #include "weapons/WeaponCtrl.h"
@@ -145,10 +144,7 @@ ScriptResult GiveCoins(const ScriptLine& line) {
     const auto balance = NewCount(scene ? scene->balance() : Saves::ReadBalance(), *n, "the balance", error);
     if (!balance) return ScriptResult::Fail("give-coins: " + error);
     if (scene) {
-        scene->SetBalance(*balance);
-        // The display follows, as it does after any change the player sees happen.
-        if (SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get(); page && page->panelBalance)
-            page->panelBalance->UpdateCoins(0);
+        scene->SetBalance(*balance);  // the balance panel shows it, as after any change
     } else {
         Saves::WriteBalance(*balance);
     }
