@@ -169,6 +169,22 @@ def two_fingers(run):
         raise AssertionError("with both sticks held the camera moved %.1f m and turned %.1f degrees" % (travelled, turned))
 
 
+def plain_page(run):
+    """The page as a player opens it: no command line, the sound on. The menu's first frame
+    comes, and nothing went wrong on the way (an exception in the page's scripts, an error
+    the game logged)."""
+    run.page.resize(960, 540)
+    run.start([], [])
+    if not run.page.wait_for("window.rubblePage.firstFrame", 120):
+        run.log += run.page.console()
+        raise AssertionError("no first frame")
+    time.sleep(1)  # a few frames of the menu
+    run.log += run.page.console()
+    problems = [line for line in run.log if line.startswith("exception:") or "error" in line.lower()]
+    if problems or not run.page.evaluate("document.getElementById('problem').hidden"):
+        raise AssertionError("the page went wrong: " + "; ".join(problems))
+
+
 def reload_keeps_coins(run):
     """Coins given in one visit are there after the page is reloaded: the saves went to the
     browser's storage within a second of the write, with the game still running."""
@@ -202,7 +218,8 @@ def main():
     # another renderer, whose pixels differ by more than the comparison allows.
     pictures = [n for n in scripts if compares_pictures(os.path.join(E2E, n + ".txt"))]
     tests = [("e2e." + n, e2e_test(n)) for n in scripts if n not in pictures]
-    tests += [("web.two_fingers", two_fingers), ("web.reload_keeps_coins", reload_keeps_coins)]
+    tests += [("web.two_fingers", two_fingers), ("web.reload_keeps_coins", reload_keeps_coins),
+              ("web.plain_page", plain_page)]
     tests = [(name, test) for name, test in tests if re.search(options.regex, name)]
     pictures = [n for n in pictures if re.search(options.regex, "e2e." + n)]
     if pictures:
