@@ -1,18 +1,20 @@
 // City benchmarks: loading each city scene, a frame (logic and physics, no rendering) with the
 // whole city standing, and the physics steps while a large triple bomb brings down the densest
-// block of Bayport. Each prints its figure and its ratio to the budget.
+// block of Bayport. Each prints its figure (the main thread's processor time) and its ratio to
+// the budget; the blast's to the raw-Bullet reference measured beside it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/BrickCollapse.h"
 #include "common/Results.h"
 #include "content/Content.h"
 #include "content/buildings/CityDirectory.h"
 #include "content/sounds/SoundBank.h"
+#include "engine/CpuTime.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/World.h"
@@ -20,9 +22,9 @@
 #include "frame/GameData.h"
 
 namespace {
-constexpr double kLoadBudgetMs = 2000.0;
-constexpr double kFrameBudgetMs = 1.0;
-constexpr double kBlastStepBudgetMs = 8.0;
+constexpr double kLoadBudgetMs = 500.0;
+constexpr double kFrameBudgetMs = 0.3;     // a standing frame, p50
+constexpr double kTripleBudgetRatio = 0.6;  // the triple bomb's physics p99 over the raw-Bullet reference
 const char* kCities[] = {"Bayport", "Ironvale"};
 
 void Prepare() {
@@ -36,9 +38,8 @@ void Prepare() {
     Content::RegisterAll();
 }
 
-double Ms(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
-}
+// Processor time of this thread since `since` (CpuTime::ThreadMs), as the game's own figures.
+double Ms(double since) { return CpuTime::ThreadMs() - since; }
 
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
@@ -52,7 +53,7 @@ void BM_CityLoad(benchmark::State& state) {
     double total = 0.0;
     for (auto _ : state) {
         World world;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuTime::ThreadMs();
         world.LoadScene(city);
         world.Step(0.02);
         world.Step(0.02);
@@ -72,7 +73,7 @@ void BM_CityStandingFrame(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) world.Step(0.02);
     double total = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuTime::ThreadMs();
         world.Step(0.02);
         total += Ms(start);
     }
@@ -101,9 +102,14 @@ void BM_TripleLargeBombOnDensestBlock(benchmark::State& state) {
         }
     }
     const double p50 = Percentile(steps, 0.5), p99 = Percentile(steps, 0.99);
+    // The reference, measured here so that it sees the machine as the blast did.
+    double reference = BrickCollapse::RawBulletStepMs(2000);
+    for (int i = 0; i < 2; ++i) reference = std::min(reference, BrickCollapse::RawBulletStepMs(2000));
     state.counters["physics_p50_ms"] = p50;
     state.counters["physics_p99_ms"] = p99;
-    state.counters["p99_ratio_to_budget"] = p99 / kBlastStepBudgetMs;
+    state.counters["reference_ms"] = reference;
+    state.counters["p99_ratio_to_reference"] = p99 / reference;
+    state.counters["ratio_to_budget"] = p99 / reference / kTripleBudgetRatio;
 }
 }  // namespace
 

@@ -52,7 +52,7 @@ void BM_Instantiate200(benchmark::State& state) {
 BENCHMARK(BM_Instantiate200)->Unit(benchmark::kMicrosecond);
 
 // One frame (logic only, no physics bodies) with 50,000 idle components and 100 ticking ones:
-// the budget for a whole city standing is 1 ms.
+// the budget for a whole city standing is 0.3 ms (p50).
 void BM_FrameWith50kIdleComponents(benchmark::State& state) {
     World world;
     for (int i = 0; i < 50000; ++i) GameObject::Create("idle")->AddComponent<Idle>();
@@ -62,7 +62,7 @@ void BM_FrameWith50kIdleComponents(benchmark::State& state) {
     for (auto _ : state) world.Step(0.02f);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() /
                       static_cast<double>(state.iterations());
-    state.counters["ofBudget1ms"] = ms / 1.0;
+    state.counters["ofBudget0.3ms"] = ms / 0.3;
 }
 BENCHMARK(BM_FrameWith50kIdleComponents)->Unit(benchmark::kMicrosecond);
 

@@ -1,4 +1,4 @@
-// Renderer costs on a test city: 3,000 boxes in 40 materials on a terrain, 5,000 live
+// Renderer costs on a test city: 3,000 boxes in 40 materials on a terrain with its apron, 5,000 live
 // particles, seen from a game camera high above and pitched 50 degrees down (1280 x 720,
 // offscreen). Reports draw calls, instances and particles drawn (budget: at most 300 draw
 // calls), the CPU milliseconds of culling, batching and packing (independent of the GPU),
@@ -81,6 +81,7 @@ void BuildCity(City& city, int glossKinds = 4) {
     terrain->layers = {{nullptr, {0.36f, 0.47f, 0.27f, 1}, {8, 8}},
                        {nullptr, {0.33f, 0.33f, 0.35f, 1}, {8, 8}},
                        {nullptr, {0.15f, 0.13f, 0.12f, 1}, {8, 8}}};
+    terrain->apronReach = 800.0f;  // the ground goes on to the far plane, as in the cities
 
     // 40 materials: shades of concrete, brick, sandstone and glass, in four kinds of gloss.
     const glm::vec3 families[4] = {{0.62f, 0.62f, 0.60f}, {0.58f, 0.32f, 0.24f}, {0.76f, 0.68f, 0.52f}, {0.40f, 0.50f, 0.58f}};

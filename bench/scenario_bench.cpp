@@ -26,7 +26,6 @@
 #include "engine/Random.h"
 #include "frame/GameData.h"
 #include "frame/Saves.h"
-#include "frame/Settings.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -167,11 +166,11 @@ std::string Aim(glm::vec2 p) {
 // Every script lets the scene load and settle for 5 frames, then starts the figures afresh.
 const char* kWarmUp = "frames 5\nrestart-perf\n";
 
+// One dump, at the end: writing the state takes a few milliseconds and leaves the caches cold
+// for the frame after, which in a quiet city would be most of its slowest frames.
 std::string StandingScript() {
     int n = 0;
-    std::string s = kWarmUp;
-    for (int i = 0; i < 10; ++i) s += "wait 1\n" + Dump(n);
-    return s;
+    return std::string(kWarmUp) + "wait 10\n" + Dump(n);
 }
 
 std::string OneShotScript(const char* weapon, glm::vec2 at, int seconds) {
@@ -292,8 +291,8 @@ void PrintClearings(const std::vector<Run>& runs) {
         std::printf("%-9s  mean %.0f coins and %.0f stars; the coins buy", city, coins, stars);
         for (size_t i = 0; i < 2; ++i) std::printf(" %.1f %s%s", coins / weapons[i]->price, weapons[i]->name.c_str(), i ? "\n" : " or");
     }
-    std::printf("an ad's %d coins buy", Settings::rewardBuyCoins);
-    for (const WeaponData* w : weapons) std::printf(" %d %s (%d),", Settings::rewardBuyCoins / w->price, w->name.c_str(), w->price);
+    std::printf("an ad's %d coins buy", GameData::Ins().economy.rewardBuyCoins);
+    for (const WeaponData* w : weapons) std::printf(" %d %s (%d),", GameData::Ins().economy.rewardBuyCoins / w->price, w->name.c_str(), w->price);
     std::printf("\nstars to unlock, in order:");
     int total = 0;
     for (const WeaponData* w : GameData::Ins().weaponDataHub.GetWeaponArray()) {

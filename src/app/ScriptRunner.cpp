@@ -51,7 +51,7 @@ bool Compare(const nlohmann::json& actual, const std::string& op, const std::str
 // Whether the state value at the line's KEY compares true with its VALUE by its OP; a key
 // that is missing is simply not (yet) true, a comparison that cannot be made sets `error`.
 bool Holds(const ScriptLine& line, std::string& error) {
-    const nlohmann::json state = StateKeys::Build();
+    const nlohmann::json state = StateKeys::BuildFor(line.arg(0));
     nlohmann::json scratch;
     const nlohmann::json* value = StateKeys::Lookup(state, line.arg(0), scratch);
     return value && Compare(*value, line.arg(1), line.arg(2), error);
@@ -102,7 +102,7 @@ void ScriptRunner::RegisterBuiltins() {
     });
     ScriptCommands::Register("expect", "expect KEY OP VALUE", [](const ScriptLine& line) {
         if (line.argCount() != 3) return ScriptResult::Fail("expect needs KEY OP VALUE");
-        const nlohmann::json state = StateKeys::Build();
+        const nlohmann::json state = StateKeys::BuildFor(line.arg(0));
         nlohmann::json scratch;
         const nlohmann::json* value = StateKeys::Lookup(state, line.arg(0), scratch);
         if (!value) return ScriptResult::Fail("expect: the state has no key '" + line.arg(0) + "'", 3);

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/World.h"
+#include "frame/GameData.h"
 #include "frame/SceneGameCtrl.h"
 
 void BuildSlicedCtrl::Start() {
@@ -48,9 +49,11 @@ void BuildSlicedCtrl::GiveMoney() {
     // Nothing is paid while nothing shows the reward (no game page with its balance panel).
     SceneGameCtrl* scene = SceneGameCtrl::Ins();
     if (!scene || !scene->onRewardPaid.HasSubscribers()) return;
+    const Economy& economy = GameData::Ins().economy;
     int coins = 0;
-    if (Random::Range(0, 5) == 1) coins = Random::Range(1, 21);  // one building in five pays coins
-    const int stars = Random::Range(1, 11);
+    if (Random::Range(0, economy.buildingCoinsOneIn) == 1)
+        coins = Random::Range(economy.buildingCoins.min, economy.buildingCoins.max + 1);
+    const int stars = Random::Range(economy.buildingStars.min, economy.buildingStars.max + 1);
     scene->PayReward(coins, stars);
 }
 

@@ -32,9 +32,7 @@ void BindArt() {
         hub.Get(type).aim = GameArt::Aim(type);
         hub.Get(type).icon = UiArt::WeaponIcon(type);
     }
-    CityDataHub& cities = GameData::Ins().cityDataHub;
-    cities.city_0.imgPreview = UiArt::CityPreview(0);
-    cities.city_1.imgPreview = UiArt::CityPreview(1);
+    for (CityData* city : GameData::Ins().cityDataHub.Array()) city->imgPreview = UiArt::CityPreview(city->arrayIndex);
 }
 }  // namespace
 

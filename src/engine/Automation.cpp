@@ -64,6 +64,17 @@ nlohmann::json StateKeys::Build() {
     return state;
 }
 
+nlohmann::json StateKeys::BuildFor(const std::string& path) {
+    const std::string top = path.substr(0, path.find('.'));
+    for (const auto& [owner, writer] : writers())
+        if (owner == top) {
+            nlohmann::json state = nlohmann::json::object();
+            writer(state);
+            return state;
+        }
+    return Build();
+}
+
 const nlohmann::json* StateKeys::Lookup(const nlohmann::json& state, const std::string& path, nlohmann::json& scratch) {
     const nlohmann::json* at = &state;
     size_t start = 0;

@@ -81,6 +81,9 @@ public:
     // Writers run in registration order; each adds its keys to the state object.
     static void Register(std::string owner, Writer writer);
     static nlohmann::json Build();
+    // Enough of the state to look `path` up in: when the path's first part names a writer (as
+    // "lastExplosion" or "buildings" do), only that writer runs; otherwise all of them do.
+    static nlohmann::json BuildFor(const std::string& path);
     // The value at a dotted path ("weapons.BombTsar.amount", "panels.0", "panels.length"); in
     // an array, a part that is not a number picks the element whose "name" it is
     // ("buildings.items.Centre-3.segments").

@@ -102,15 +102,50 @@ void ReadCity(const std::string& path, CityData& city) {
     for (const DataNode& area : root["lockedAreas"].Array(100)) city.lockedAreas.push_back(ReadArea(area, true));
 }
 
+// Whether key `a` comes before key `b` with runs of digits compared as numbers ("city_2" before
+// "city_10").
+bool KeyBefore(const std::string& a, const std::string& b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
+            size_t endA = i, endB = j;
+            while (endA < a.size() && std::isdigit(static_cast<unsigned char>(a[endA]))) ++endA;
+            while (endB < b.size() && std::isdigit(static_cast<unsigned char>(b[endB]))) ++endB;
+            while (i + 1 < endA && a[i] == '0') ++i;  // leading zeros count for nothing
+            while (j + 1 < endB && b[j] == '0') ++j;
+            if (endA - i != endB - j) return endA - i < endB - j;
+            if (const int c = a.compare(i, endA - i, b, j, endB - j); c != 0) return c < 0;
+            i = endA;
+            j = endB;
+        } else {
+            if (a[i] != b[j]) return a[i] < b[j];
+            ++i;
+            ++j;
+        }
+    }
+    return a.size() - i < b.size() - j;
+}
+
 void ReadCities(const std::string& dataDir, CityDataHub& hub) {
     namespace fs = std::filesystem;
     const std::string path = (fs::path(dataDir) / "cities.json").string();
     DataFile file(path);
     const DataNode root = file.root();
-    root.AllowOnly({"city_0", "city_1"});
-    ReadCity(root["city_0"].PathIn(dataDir), hub.city_0);
-    ReadCity(root["city_1"].PathIn(dataDir), hub.city_1);
-    if (hub.city_0.name == hub.city_1.name) root["city_1"].Fail("both cities are named '" + hub.city_0.name + "'");
+    std::vector<std::string> keys = root.Keys();
+    if (keys.empty()) root.Fail("names no city");
+    std::sort(keys.begin(), keys.end(), KeyBefore);
+    std::vector<CityData> cities;
+    for (const std::string& key : keys) {
+        CityData city;
+        // A city read before keeps what the content gave it (its preview picture).
+        if (const CityData* before = hub.FindByKey(key)) city = *before;
+        city.key = key;
+        ReadCity(root[key].PathIn(dataDir), city);
+        for (const CityData& other : cities)
+            if (other.name == city.name) root[key].Fail("is named '" + city.name + "' like " + other.key);
+        cities.push_back(std::move(city));
+    }
+    hub.cities = std::move(cities);
 }
 // An application id as stores take it: two or more dot-separated names, each a letter
 // followed by letters, digits or underscores.
@@ -125,6 +160,39 @@ bool IsPackageId(const std::string& id) {
         start = dot + 1;
     }
     return names >= 2;
+}
+
+Economy::Range ReadRange(const DataNode& node, int32_t least) {
+    node.AllowOnly({"min", "max"});
+    Economy::Range range{node["min"].Int(least), 0};
+    range.max = node["max"].Int(range.min);
+    return range;
+}
+
+void ReadEconomy(const std::string& path, Economy& economy) {
+    DataFile file(path);
+    const DataNode root = file.root();
+    root.AllowOnly({"building", "luckyBox", "offers"});
+    const DataNode building = root["building"];
+    building.AllowOnly({"coinsOneIn", "coins", "stars"});
+    economy.buildingCoinsOneIn = building["coinsOneIn"].Int(2);
+    economy.buildingCoins = ReadRange(building["coins"], 0);
+    economy.buildingStars = ReadRange(building["stars"], 0);
+
+    const DataNode box = root["luckyBox"];
+    box.AllowOnly({"price", "coins"});
+    economy.luckyBoxPrice = box["price"].Int(0);
+    const DataNode coins = box["coins"];
+    coins.AllowOnly({"min", "max", "step"});
+    economy.luckyBoxCoinStep = coins["step"].Int(1);
+    economy.luckyBoxCoins.min = coins["min"].Int(0);
+    economy.luckyBoxCoins.max = coins["max"].Int(economy.luckyBoxCoins.min);
+    for (const char* end : {"min", "max"})
+        if (coins[end].Int() % economy.luckyBoxCoinStep != 0) coins[end].Fail("must be a whole number of steps");
+
+    const DataNode offers = root["offers"];
+    offers.AllowOnly({"rewardBuyCoins"});
+    economy.rewardBuyCoins = offers["rewardBuyCoins"].Int(0);
 }
 
 void ReadSettings(const std::string& path, BuildSettings& settings) {
@@ -152,6 +220,7 @@ void GameData::Read(const std::string& dataDir, GameData& into) {
     ReadWeapons((std::filesystem::path(dataDir) / "weapons.json").string(), into.weaponDataHub, into.explosions);
     ReadCities(dataDir, into.cityDataHub);
     ReadSettings((std::filesystem::path(dataDir) / "settings.json").string(), into.settings);
+    ReadEconomy((std::filesystem::path(dataDir) / "economy.json").string(), into.economy);
     into.dataDir = dataDir;
 }
 

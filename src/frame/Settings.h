@@ -6,6 +6,4 @@
 struct Settings {
     // Difficulty of the current game; lives only for the process.
     static inline Enums::DifficultLevel difficulLevel = Enums::DifficultLevel::Sandbox;
-    // Coins granted by one watched rewarded ad in the add-coins offer.
-    static constexpr int rewardBuyCoins = 500;
 };

@@ -24,16 +24,16 @@ struct WeaponData {
         float mass = 0.0f;    // kg
     };
 
-    Enums::Weapon type = Enums::Weapon::BombSmall1x;
+    Enums::Weapon type = Enums::Weapon::BombSmall1x;  // its key in weapons.json is the member's name
     // True: the bomber drops `asset` on the target; false: `asset` is created at the target.
     // The small single bomb always comes by bomber whatever this says.
     bool isPlaneDelivery = true;
     bool isTriple = false;  // the bomber drops three bombs
     std::string name;       // shown in the weapon shop
     int32_t price = 0;      // coins per charge
-    int32_t starsToUnlock = 0;
+    int32_t starsToUnlock = 0;  // stars mined towards it that unlock it
     int32_t tryItReward = 0;  // charges granted by the try-it offer
-    std::shared_ptr<Sprite> icon;
+    std::shared_ptr<Sprite> icon;  // drawn by the content, not read from the data
     std::shared_ptr<Sprite> aim;
     float aimSize = 1.0f;  // uniform scale of the reticle
     // The entry of weapons.json's explosions that sizes this weapon's blast: the warhead of its

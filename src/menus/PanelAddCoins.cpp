@@ -7,8 +7,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "frame/BaseScene.h"
+#include "frame/GameData.h"
 #include "frame/SceneGameCtrl.h"
-#include "frame/Settings.h"
 #include "menus/AdMobCtrl.h"
 #include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelWeapon.h"
@@ -34,7 +34,7 @@ void PanelAddCoins::OnBack() {
 }
 
 std::string PanelAddCoins::CoinsMessage() {
-    return "Watch a video ad to get " + std::to_string(Settings::rewardBuyCoins) + " coins";
+    return "Watch a video ad to get " + std::to_string(GameData::Ins().economy.rewardBuyCoins) + " coins";
 }
 
 void PanelAddCoins::LoadPreset_Coins(const std::string& header) {
@@ -43,7 +43,7 @@ void PanelAddCoins::LoadPreset_Coins(const std::string& header) {
     rewardedAct = [] {
         KeepShopPaused();
         if (SceneGameCtrl* scene = SceneGameCtrl::Ins())
-            scene->SetBalance(Math::AddCount(scene->balance(), Settings::rewardBuyCoins));
+            scene->SetBalance(Math::AddCount(scene->balance(), GameData::Ins().economy.rewardBuyCoins));
         if (PanelWeapon* shop = PanelWeapon::Ins.get()) shop->UpdateBalanceText();
     };
     SetButtons();

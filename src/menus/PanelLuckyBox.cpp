@@ -13,6 +13,7 @@
 #include "engine/ui/UiImage.h"
 #include "frame/AudioCtrl.h"
 #include "frame/BaseScene.h"
+#include "frame/GameData.h"
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/WeaponData.h"
@@ -74,7 +75,11 @@ int PanelLuckyBox::MaxPossibleReward(const std::vector<WeaponData*>& weapons) {
 PanelLuckyBox::Prize PanelLuckyBox::DrawPrize(const std::vector<WeaponData*>& weapons) {
     const int n = static_cast<int>(weapons.size());
     const int k = Random::Range(0, n + 1);
-    if (k == n) return {nullptr, 100 * Random::Range(3, 11)};
+    if (k == n) {
+        const Economy& economy = GameData::Ins().economy;
+        const int step = economy.luckyBoxCoinStep;
+        return {nullptr, step * Random::Range(economy.luckyBoxCoins.min / step, economy.luckyBoxCoins.max / step + 1)};
+    }
     WeaponData* weapon = weapons[static_cast<size_t>(k)];
     const int t = weapon->tryItReward;
     const int b = Random::Range(1, MaxPossibleReward(weapons) + 1);
@@ -84,7 +89,7 @@ PanelLuckyBox::Prize PanelLuckyBox::DrawPrize(const std::vector<WeaponData*>& we
 void PanelLuckyBox::TryToBuy() {
     SceneGameCtrl* scene = SceneGameCtrl::Ins();
     if (!scene || isOpeningLaunched) return;
-    const int64_t rest = static_cast<int64_t>(scene->balance()) - price;
+    const int64_t rest = static_cast<int64_t>(scene->balance()) - GameData::Ins().economy.luckyBoxPrice;
     if (rest < 0) {
         // The box comes back when this panel has the focus again.
         if (allBox) allBox->gameObject()->SetActive(false);

@@ -1,4 +1,4 @@
-// PanelLuckyBox: for 300 coins the player opens a box holding charges of one weapon or a sum
+// PanelLuckyBox: for a price in coins (300 as shipped) the player opens a box holding charges of one weapon or a sum
 // of coins. The prize is drawn and credited the moment the opening starts; the show only
 // reveals it: the bobbing box drops, four lights come on with rising ticks, the lid swings
 // open and the prize rises out spinning and grows while the box shrinks away. It opens over
@@ -27,8 +27,6 @@ namespace SpaceGame {
 
 class PanelLuckyBox : public BasePanel {
 public:
-    static constexpr int price = 300;  // coins
-
     // What a box holds: charges of `weapon`, or coins when `weapon` is null.
     struct Prize {
         WeaponData* weapon = nullptr;
@@ -57,7 +55,8 @@ public:
 
     // The largest try-it reward among `weapons`; INT_MIN when there are none.
     static int MaxPossibleReward(const std::vector<WeaponData*>& weapons);
-    // Each weapon and the coins have the same chance. Coins: 300 to 1000 in steps of 100.
+    // Each weapon and the coins have the same chance. Coins: the economy's lucky-box range in its
+    // steps (300 to 1000 in steps of 100 as shipped).
     // A weapon with try-it reward t: t to 2t charges, always for the weapon with the largest
     // t, else with a chance of t in the largest t, and t otherwise.
     static Prize DrawPrize(const std::vector<WeaponData*>& weapons);

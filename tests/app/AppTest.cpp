@@ -261,16 +261,16 @@ TEST_F(AppRun, MalformedContentFilesStopTheGameWithOneLine) {
          [&] { edit("cities/bayport.json", [](nlohmann::json& c) { c["layout"]["streets"][0]["to"] = {1e7, 1e7}; }); },
          "bayport.json: layout.streets.0.to.0: must be at most 500"},
         {"a tree off the map",
-         [&] { edit("cities/ironvale.json", [](nlohmann::json& c) { c["layout"]["reserved"]["trees"][0] = {-900, 0}; }); },
-         "ironvale.json: layout.reserved.trees.0.0: must be at least -500"},
+         [&] { edit("cities/ironvale.json", [](nlohmann::json& c) { c["layout"]["sites"]["trees"][0] = {-900, 0}; }); },
+         "ironvale.json: layout.sites.trees.0.0: must be at least -500"},
         {"too many trees",
          [&] {
              edit("cities/ironvale.json", [](nlohmann::json& c) {
-                 c["layout"]["reserved"]["trees"] = nlohmann::json::array();
-                 for (int i = 0; i < 6000; ++i) c["layout"]["reserved"]["trees"].push_back({0, 0});
+                 c["layout"]["sites"]["trees"] = nlohmann::json::array();
+                 for (int i = 0; i < 6000; ++i) c["layout"]["sites"]["trees"].push_back({0, 0});
              });
          },
-         "ironvale.json: layout.reserved.trees: must have at most 5000 items"},
+         "ironvale.json: layout.sites.trees: must have at most 5000 items"},
         {"a building the city cannot hold",
          [&] { edit("cities/bayport.json", [](nlohmann::json& c) { c["layout"]["buildings"][0]["kind"] = "castle"; }); },
          "bayport.json: layout.buildings.0: building"},

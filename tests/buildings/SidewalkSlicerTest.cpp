@@ -89,8 +89,7 @@ TEST_F(SidewalkSlicerTest, LeavesTheArrangementOfAPreCutProp) {
     SidewalkSlicer* slicer = Sidewalk({30, 0.2f, 3});
     GameObject* prop = slicer->gameObject();
     const MaterialPtr material = prop->GetComponent<MeshRenderer>()->sharedMaterial();
-    slicer->CustomAction();
-    EXPECT_EQ(slicer->segmentLength, 7.5f);
+    slicer->CustomAction();  // the slicer is gone afterwards: read what it left, never the slicer
     Transform* parent = prop->transform()->parent();
     ASSERT_NE(parent, nullptr);
     EXPECT_EQ(parent->gameObject()->name(), "swX");
@@ -107,6 +106,7 @@ TEST_F(SidewalkSlicerTest, LeavesTheArrangementOfAPreCutProp) {
     EXPECT_EQ(prop->GetComponent<HealthStaticSlicedObj>()->slicedObj.get(), sliced);
     for (GameObject* segment : Segments(*prop)) {
         EXPECT_EQ(segment->name(), "slicedObj");
+        EXPECT_FLOAT_EQ(segment->transform()->localScale().x, 7.5f);
         EXPECT_NE(segment->GetComponent<BoxCollider>(), nullptr);
         EXPECT_NE(segment->GetComponent<HealthStaticObj>(), nullptr);
         EXPECT_EQ(segment->GetComponent<MeshFilter>()->mesh, Primitives::Cube());

@@ -26,10 +26,18 @@
 #include "engine/render/Camera.h"
 #include "frame/CityData.h"
 #include "frame/GameData.h"
-#include "frame/Settings.h"
 #include "frame/Layers.h"
 #include "frame/SceneGameCtrl.h"
 #include "weapons/PageGameCtrl.h"
+#include "damage/DamageBaseSection.h"
+#include "damage/DamageMain.h"
+#include "damage/DamageTree.h"
+#include "frame/GameData.h"
+#include "engine/Random.h"
+#include "engine/Template.h"
+#include "engine/World.h"
+#include "frame/Settings.h"
+#include "traffic/AirCraftGun_0.h"
 #include "weapons/WeaponCtrl.h"
 #include "content/city/CityLayout.h"
 #include "support/ContentFixture.h"
@@ -150,7 +158,7 @@ TEST_P(CityTest, ClearingItPaysForTheCheaperChargesAndTheFirstUnlocks) {
     EXPECT_GE(coins, 10.0 * hub.bombMedium1x.price) << "medium bombs";
     EXPECT_GE(coins, 5.0 * hub.bombLarge1x.price) << "large bombs";
     const std::vector<WeaponData*> order = hub.GetWeaponArray();
-    for (const WeaponData* w : order) EXPECT_LE(w->price, Settings::rewardBuyCoins) << w->name;
+    for (const WeaponData* w : order) EXPECT_LE(w->price, GameData::Ins().economy.rewardBuyCoins) << w->name;
     EXPECT_GE(stars, order[0]->starsToUnlock + order[1]->starsToUnlock + order[2]->starsToUnlock);
 }
 
@@ -180,9 +188,106 @@ TEST_P(CityTest, EverythingStandsClearBelowTheBombersFlight) {
     for (float x = -490.0f; x <= 490.0f; x += 20.0f)
         for (float z = -490.0f; z <= 490.0f; z += 20.0f) {
             RaycastHit hit;
-            if (Physics::Raycast({x, 500.0f, z}, {0, -1, 0}, hit, Physics::Infinity, LayersBitshift::ground))
+            if (Physics::Raycast({x, 500.0f, z}, {0, -1, 0}, hit, Physics::Infinity, LayersBitshift::ground)) {
                 EXPECT_LE(hit.point.y, ceiling) << "the ground at " << x << ", " << z;
+            }
         }
+}
+
+// On Hard five guns stand on the city's spots, on plinths and on roofs. A gun on a roof comes
+// down with any storey its building loses (the building's scanner has linked the two), and a
+// gun on the ground ends under a nuclear bomb: either way its launchers fall loose and its
+// bridge is gone, so it fires no more.
+TEST_P(CityTest, OnHardTheGunsComeDownWithWhatTheyStandOn) {
+    const Enums::DifficultLevel before = Settings::difficulLevel;
+    Settings::difficulLevel = Enums::DifficultLevel::Hard;
+    AirCraftGun_0* onRoof = nullptr;
+    const CityDirectory::Entry* host = nullptr;
+    // The spots are drawn at random: take the first seed that puts a gun on a roof.
+    for (uint64_t seed = 1; seed <= 20 && !onRoof; ++seed) {
+        Random::InitState(seed);
+        world().LoadScene(GetParam());
+        Steps(10);
+        for (AirCraftGun_0* gun : All<AirCraftGun_0>()) {
+            const glm::vec3 p = gun->transform()->position();
+            if (const CityDirectory::Entry* e = CityDirectory::Ins->FindAt({p.x, p.z}, 0.0f)) {
+                onRoof = gun;
+                host = e;
+            }
+        }
+    }
+    Settings::difficulLevel = before;
+    ASSERT_NE(onRoof, nullptr) << "no seed put a gun on a roof";
+    EXPECT_EQ(All<AirCraftGun_0>().size(), 5u);
+    BuildSlicedCtrl* building = host->building.get();
+    ASSERT_NE(building, nullptr);
+    EXPECT_EQ(building->airCannon.get(), onRoof->slicedCtrl.get()) << host->name << " knows the gun on its roof";
+
+    BuildLevelCtrl* top = building->levels.back().get();
+    top->LaunchDestruction();
+    building->BuildIntegrityCheck(top);
+    Steps(2);
+    EXPECT_FALSE(onRoof->bridge) << "the gun on " << host->name << " fell with its top storey";
+    EXPECT_FALSE(onRoof->axis && onRoof->axis->isKinematic());
+    int loose = 0;
+    for (const auto& o : world().objects()) loose += o->name().find("LooseLauncher") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(loose, 2);
+
+    AirCraftGun_0* onGround = nullptr;
+    for (AirCraftGun_0* gun : All<AirCraftGun_0>())
+        if (gun->bridge && !CityDirectory::Ins->FindAt({gun->transform()->position().x, gun->transform()->position().z}, 0.0f))
+            onGround = gun;
+    ASSERT_NE(onGround, nullptr);
+    Instantiate(*Templates::Find("BombNuclear"), onGround->transform()->position(), Math::identity);
+    Steps(300);
+    EXPECT_FALSE(onGround->bridge) << "a nuclear bomb ends a gun on its plinth";
+}
+
+// Trees grow in every park and line every avenue, not only the map's edges; Ironvale's
+// airfield holds parked aircraft that rest where they stand.
+TEST_P(CityTest, TreesStandInTheParksAndAlongTheAvenuesAndAircraftOnTheAirfield) {
+    world().LoadScene(GetParam());
+    const CityLayout city = CityLayout::Read(GameData::Ins().cityDataHub.FindByName(GetParam())->file);
+    Steps(2);
+    std::vector<glm::vec2> trees;
+    for (DamageTree* tree : All<DamageTree>()) trees.emplace_back(tree->transform()->position().x, tree->transform()->position().z);
+    ASSERT_FALSE(city.parks.empty());
+    for (const glm::vec4& park : city.parks) {
+        const auto inside = std::count_if(trees.begin(), trees.end(), [&](glm::vec2 t) {
+            return t.x > park.x && t.x < park.y && t.y > park.z && t.y < park.w;
+        });
+        EXPECT_GE(inside, 4) << "the park at " << park.x << ", " << park.z;
+    }
+    int avenues = 0;
+    for (const CityLayout::Street& s : city.streets) {
+        if (s.width < CityLayout::kAvenueWidth) continue;
+        ++avenues;
+        const glm::vec2 along = glm::normalize(s.to - s.from);
+        const auto lining = std::count_if(trees.begin(), trees.end(), [&](glm::vec2 t) {
+            const float a = glm::dot(t - s.from, along), off = std::abs(glm::dot(t - s.from, glm::vec2(-along.y, along.x)));
+            return a > 0.0f && a < glm::distance(s.from, s.to) && off < s.width * 0.5f + 6.0f;
+        });
+        EXPECT_GE(static_cast<float>(lining), glm::distance(s.from, s.to) / 40.0f) << "an avenue from " << s.from.x << ", " << s.from.y;
+    }
+    EXPECT_GE(avenues, 1);
+
+    std::vector<Plane1::DamageMain*> parked;
+    for (Plane1::DamageMain* plane : All<Plane1::DamageMain>())
+        if (plane->behavior == Enums::PlaneMode::Idle) parked.push_back(plane);
+    if (city.airfield == glm::vec4(0.0f)) {
+        EXPECT_TRUE(parked.empty());
+        return;
+    }
+    ASSERT_GE(parked.size(), 3u);
+    Steps(250);  // 5 s to settle
+    for (Plane1::DamageMain* plane : parked) {
+        ASSERT_FALSE(plane->isBreaked);
+        for (const Ref<Plane1::DamageBaseSection>& section : plane->allSections) {
+            const glm::vec3 p = section->transform()->position();
+            EXPECT_TRUE(p.x > city.airfield.x && p.x < city.airfield.y && p.z > city.airfield.z && p.z < city.airfield.w);
+            EXPECT_NEAR(p.y, city.groundY + 1.5f, 1.0f) << "resting on the ground";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cities, CityTest, ::testing::Values("Bayport", "Ironvale"));

@@ -7,6 +7,7 @@
 
 #include "content/city/CityBuilder.h"
 #include "content/city/CityLayout.h"
+#include "content/city/RoadTraffic.h"
 #include "engine/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "frame/GameData.h"
@@ -69,6 +70,28 @@ TEST_P(CityTrafficTest, AMinuteOfTrafficKeepsEveryCarInItsLaneAndMoving) {
     EXPECT_EQ(Cars().size(), placed) << "no car leaves traffic untouched";
     EXPECT_GT(travelled / static_cast<float>(placed), 60.0f * 8.0f * 0.6f) << "metres per car in a minute";
     EXPECT_FALSE(log.HasError("RoadIntersectionCtrl"));
+}
+
+// A delay zone stands on the lane beside each bus stop clear of the crossings, and boosters
+// stand on both lanes halfway along the long stretches: each on a right-hand lane, facing
+// its traffic.
+TEST_P(CityTrafficTest, BusStopsHoldTheirLaneAndLongStretchesHaveBoosters) {
+    const CityLayout city = CityLayout::Read(GameData::Ins().cityDataHub.FindByName(GetParam())->file);
+    std::vector<glm::vec2> stops;
+    for (const CityLayout::Prop& p : city.props)
+        if (p.kind == "busstop") stops.push_back(p.position);
+    ASSERT_GE(stops.size(), 3u);
+    const RoadPlan plan = PlanRoadTraffic(city.streets, kLaneMetresPerCar, stops);
+    EXPECT_GE(plan.delays.size(), 2u);
+    EXPECT_GE(plan.boosters.size(), 20u);
+    for (const RoadPlan::LaneZone& d : plan.delays) {
+        EXPECT_EQ(Misplaced(city, d.center, d.heading), "") << "delay zone at " << d.center.x << ", " << d.center.y;
+        float nearest = 1e9f;
+        for (glm::vec2 stop : stops) nearest = std::min(nearest, glm::distance(stop, d.center));
+        EXPECT_LT(nearest, 10.0f) << "delay zone at " << d.center.x << ", " << d.center.y << " has no bus stop beside it";
+    }
+    for (const RoadPlan::LaneZone& b : plan.boosters)
+        EXPECT_EQ(Misplaced(city, b.center, b.heading), "") << "booster at " << b.center.x << ", " << b.center.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cities, CityTrafficTest, ::testing::Values("Bayport", "Ironvale"));

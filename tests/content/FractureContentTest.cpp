@@ -103,7 +103,7 @@ TEST_P(FractureContentTest, GardenWallsStandBetweenPavementAndHouseClearOfWhatEl
     const std::vector<LowWalls::Wall> walls = LowWalls::Plan(city);
     EXPECT_GE(walls.size(), 10u);
     std::vector<glm::vec2> spots = city.trees;
-    spots.insert(spots.end(), city.airDefence.begin(), city.airDefence.end());
+    for (const CityLayout::GunSpot& gun : city.airDefence) spots.push_back(gun.position);
     for (const CityLayout::Prop& p : city.props) spots.push_back(p.position);
     const std::vector<Sidewalks::Run> runs = Sidewalks::Plan(city);
     for (const LowWalls::Wall& w : walls) {

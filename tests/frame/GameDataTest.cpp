@@ -54,8 +54,9 @@ TEST_F(DataFixture, ShippedDataLoads) {
     EXPECT_EQ(data.weaponDataHub.bombTsar.type, Enums::Weapon::BombTsar);
     EXPECT_EQ(data.weaponDataHub.MeteorShower.type, Enums::Weapon::MeteorRain);
     EXPECT_TRUE(data.weaponDataHub.bombSmall3x.isTriple);
-    EXPECT_FALSE(data.cityDataHub.city_0.name.empty());
-    EXPECT_NE(data.cityDataHub.city_0.name, data.cityDataHub.city_1.name);
+    ASSERT_EQ(data.cityDataHub.cities.size(), 2u);
+    EXPECT_FALSE(data.cityDataHub.cities[0].name.empty());
+    EXPECT_NE(data.cityDataHub.cities[0].name, data.cityDataHub.cities[1].name);
     EXPECT_EQ(data.settings.StoreAddress(), "market://details?id=" + data.settings.packageId);
     // The first weapon unlocks in minutes, the last in hours: targets grow along the order.
     const auto order = data.weaponDataHub.GetWeaponArray();
@@ -107,6 +108,21 @@ TEST_F(DataFixture, EachKindOfBadDataNamesFileKeyAndProblem) {
         EXPECT_NE(error.find(key), std::string::npos) << key << " " << value << ": " << error;
     }
     WriteJson(dir / "settings.json", settings);
+    const json economy = ReadJson(dir / "economy.json");
+    const std::pair<std::function<void(json&)>, const char*> badEconomy[] = {
+        {[](json& e) { e["luckyBox"]["coins"]["min"] = 250; }, "luckyBox.coins.min: must be a whole number of steps"},
+        {[](json& e) { e["building"]["stars"]["max"] = 0; }, "building.stars.max: must be at least 1"},
+        {[](json& e) { e["building"]["coinsOneIn"] = 1; }, "building.coinsOneIn: must be at least 2"},
+        {[](json& e) { e["offers"].erase("rewardBuyCoins"); }, "offers.rewardBuyCoins: missing"},
+    };
+    for (const auto& [breakIt, expected] : badEconomy) {
+        json e = economy;
+        breakIt(e);
+        WriteJson(dir / "economy.json", e);
+        const std::string error = LoadError();
+        EXPECT_NE(error.find(std::string("economy.json: ") + expected), std::string::npos) << expected << ": " << error;
+    }
+    WriteJson(dir / "economy.json", economy);
     for (const Case& c : cases) {
         json w = weapons, ct = city;
         c.breakIt(w, ct);
@@ -116,6 +132,29 @@ TEST_F(DataFixture, EachKindOfBadDataNamesFileKeyAndProblem) {
         for (const std::string& fragment : c.expected)
             EXPECT_NE(error.find(fragment), std::string::npos) << c.what << ": " << error;
     }
+}
+
+TEST_F(DataFixture, TheCitiesAreTheKeysOfCitiesJsonInNumberOrder) {
+    json cities = ReadJson(dir / "cities.json");
+    for (const char* key : {"city_10", "city_2"}) {
+        json city = ReadJson(dir / "cities/ironvale.json");
+        city["name"] = std::string("Copy") + key;
+        WriteJson(dir / "cities" / (std::string(key) + ".json"), city);
+        cities[key] = std::string("cities/") + key + ".json";
+    }
+    WriteJson(dir / "cities.json", cities);
+    GameData data;
+    GameData::Read(dir.string(), data);
+    std::vector<std::string> keys;
+    for (const CityData* city : data.cityDataHub.Array()) keys.push_back(city->key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"city_0", "city_1", "city_2", "city_10"}));
+    EXPECT_EQ(data.cityDataHub.FindByName("Copycity_10")->arrayIndex, 3);
+
+    cities["city_3"] = cities["city_1"];
+    WriteJson(dir / "cities.json", cities);
+    EXPECT_NE(LoadError().find("cities.json: city_3: is named 'Ironvale' like city_1"), std::string::npos) << LoadError();
+    WriteJson(dir / "cities.json", json::object());
+    EXPECT_NE(LoadError().find("cities.json: (top level): names no city"), std::string::npos) << LoadError();
 }
 
 TEST_F(DataFixture, NotJsonOrMissingFileIsReported) {
@@ -157,11 +196,12 @@ TEST(DataAssets, WeaponArrayOrderAndCityIndices) {
     EXPECT_EQ(seen, shipped);
 
     CityDataHub cities;
-    cities.city_0.arrayIndex = cities.city_1.arrayIndex = 7;
+    cities.cities.resize(2);
+    cities.cities[0].arrayIndex = cities.cities[1].arrayIndex = 7;
     auto array = cities.Array();
-    EXPECT_EQ(array[0], &cities.city_0);
-    EXPECT_EQ(cities.city_0.arrayIndex, 0);
-    EXPECT_EQ(cities.city_1.arrayIndex, 1);
+    EXPECT_EQ(array[0], &cities.cities[0]);
+    EXPECT_EQ(cities.cities[0].arrayIndex, 0);
+    EXPECT_EQ(cities.cities[1].arrayIndex, 1);
 }
 
 TEST(DataAssets, EnumNamesRoundTrip) {

@@ -168,14 +168,14 @@ TEST_F(MenuTest, StartPicksACityAndTheDifficultyBeforeTheLoad) {
     Steps(10);
     EXPECT_NEAR(map->transform()->localScale().x, 1.0f, 0.01f);
     CityDataHub& hub = GameData::Ins().cityDataHub;
-    EXPECT_EQ(map->selectedCity, &hub.city_0);
+    EXPECT_EQ(map->selectedCity, &hub.cities[0]);
 
     // On the first page the previous arrow sleeps.
     EXPECT_EQ(map->btnPrevPage->imgBody->color, map->arrowOffIdle);
     Tap("btnPrevPage");
-    EXPECT_EQ(map->selectedCity, &hub.city_0);
+    EXPECT_EQ(map->selectedCity, &hub.cities[0]);
     Tap("btnNextPage");
-    EXPECT_EQ(map->selectedCity, &hub.city_1);
+    EXPECT_EQ(map->selectedCity, &hub.cities[1]);
     EXPECT_EQ(map->btnNextPage->imgBody->color, map->arrowOffIdle);
 
     // Cancel leaves the difficulty alone; the next opening shows the second city again.
@@ -188,7 +188,7 @@ TEST_F(MenuTest, StartPicksACityAndTheDifficultyBeforeTheLoad) {
     Steps(10);
     map = dynamic_cast<PanelMap*>(Focused());
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->selectedCity, &hub.city_1);
+    EXPECT_EQ(map->selectedCity, &hub.cities[1]);
     Tap("btnEasy");
     Tap("btnOk");
     EXPECT_EQ(Settings::difficulLevel, Level::Easy) << "set before the scene loads";

@@ -14,8 +14,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "frame/GameData.h"
 #include "frame/SceneGameCtrl.h"
-#include "frame/Settings.h"
 #include "menus/AdsFixture.h"
 #include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelAddCoins.h"
@@ -63,9 +63,9 @@ TEST_F(OffersTest, TheCoinOfferPaysRewardBuyCoinsOnlyForAWatchedAd) {
     Tap("btnAddCoins");
     Tap("btnOk");
     FinishAd(true);
-    EXPECT_EQ(scene().balance(), 40 + Settings::rewardBuyCoins);
-    EXPECT_EQ(Saves::ReadBalance(), 40 + Settings::rewardBuyCoins);
-    EXPECT_EQ(shop().txtBallance->text, std::to_string(40 + Settings::rewardBuyCoins));
+    EXPECT_EQ(scene().balance(), 40 + GameData::Ins().economy.rewardBuyCoins);
+    EXPECT_EQ(Saves::ReadBalance(), 40 + GameData::Ins().economy.rewardBuyCoins);
+    EXPECT_EQ(shop().txtBallance->text, std::to_string(40 + GameData::Ins().economy.rewardBuyCoins));
     EXPECT_EQ(FocusedName(), "PanelWeapon");
     EXPECT_EQ(Time::timeScale(), 0.0f) << "the shop is still paused";
 }
@@ -82,7 +82,7 @@ TEST_F(OffersTest, BackDoesNotReachUnderTheAdAndTheRewardPausesOnlyAShopStillOpe
     Steps(2);
     EXPECT_EQ(FocusedName(), "PanelWeapon") << "Back while the ad shows is ignored";
     FinishAd(true);
-    EXPECT_EQ(scene().balance(), Settings::rewardBuyCoins);
+    EXPECT_EQ(scene().balance(), GameData::Ins().economy.rewardBuyCoins);
     EXPECT_EQ(Time::timeScale(), 0.0f);
 
     // A shop that closed while the ad played (or the reward that comes late) leaves the game
@@ -93,7 +93,7 @@ TEST_F(OffersTest, BackDoesNotReachUnderTheAdAndTheRewardPausesOnlyAShopStillOpe
     ASSERT_TRUE(AdService::showing());
     shop().Close();
     FinishAd(true);
-    EXPECT_EQ(scene().balance(), 2 * Settings::rewardBuyCoins);
+    EXPECT_EQ(scene().balance(), 2 * GameData::Ins().economy.rewardBuyCoins);
     EXPECT_EQ(BaseScene::Ins->focusedPanel(), nullptr);
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
@@ -145,13 +145,13 @@ TEST_F(OffersTest, TryItAddsTheWeaponsChargesThroughItsButtonAndMakesItUsable) {
 }
 
 TEST_F(OffersTest, TheLuckyBoxRefusesWithoutItsPriceAndOffersCoins) {
-    scene().SetBalance(PanelLuckyBox::price - 1);
+    scene().SetBalance(GameData::Ins().economy.luckyBoxPrice - 1);
     PanelLuckyBox* box = OpenLuckyBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->txtHeader->text, "Lucky box!");
     EXPECT_TRUE(box->allBox->gameObject()->activeSelf());
     Tap("btnOk");
-    EXPECT_EQ(scene().balance(), PanelLuckyBox::price - 1);
+    EXPECT_EQ(scene().balance(), GameData::Ins().economy.luckyBoxPrice - 1);
     EXPECT_FALSE(box->isOpeningLaunched);
     EXPECT_FALSE(box->allBox->gameObject()->activeSelf());
     PanelAddCoins* offer = Focused<PanelAddCoins>();
@@ -164,7 +164,7 @@ TEST_F(OffersTest, TheLuckyBoxRefusesWithoutItsPriceAndOffersCoins) {
 }
 
 TEST_F(OffersTest, ThePrizeIsPaidAsTheOpeningStartsAndTheShowEndsWithTheGetItButton) {
-    scene().SetBalance(PanelLuckyBox::price);
+    scene().SetBalance(GameData::Ins().economy.luckyBoxPrice);
     PanelLuckyBox* box = OpenLuckyBox();
     ASSERT_NE(box, nullptr);
     Steps(20);  // bobbing

@@ -51,13 +51,13 @@ TEST_F(PanelsTest, PauseStopsTheGameAndContinueResumesIt) {
 TEST_F(PanelsTest, TheMapFromThePauseShowsThePlayedCityAndOnlyClosesWhenNothingChanges) {
     CityDataHub& hub = GameData::Ins().cityDataHub;
     hub.Array();
-    frame.scene->activeCity = &hub.city_1;
+    frame.scene->activeCity = &hub.cities[1];
     Settings::difficulLevel = Level::Medium;
     PanelMap* map = OpenMapFromPause();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(RectTransform::Of(map->gameObject())->transform()->localScale().x, 1.0f) << "no pop-in while paused";
-    EXPECT_EQ(map->selectedCity, &hub.city_1);
-    EXPECT_EQ(map->txtCityName->text, hub.city_1.name);
+    EXPECT_EQ(map->selectedCity, &hub.cities[1]);
+    EXPECT_EQ(map->txtCityName->text, hub.cities[1].name);
     EXPECT_EQ(map->selectedDifficult, Level::Medium);
     EXPECT_EQ(map->btnMedium->imgBody->color, map->selectedColorIdle);
     EXPECT_EQ(map->btnEasy->imgBody->color, map->sleepColorIdle);
@@ -76,7 +76,7 @@ TEST_F(PanelsTest, TheMapFromThePauseShowsThePlayedCityAndOnlyClosesWhenNothingC
 TEST_F(PanelsTest, AnotherDifficultyRestartsTheCity) {
     CityDataHub& hub = GameData::Ins().cityDataHub;
     hub.Array();
-    frame.scene->activeCity = &hub.city_0;
+    frame.scene->activeCity = &hub.cities[0];
     Settings::difficulLevel = Level::Sandbox;
     PanelMap* map = OpenMapFromPause();
     ASSERT_NE(map, nullptr);
@@ -86,7 +86,7 @@ TEST_F(PanelsTest, AnotherDifficultyRestartsTheCity) {
     Tap("btnOk");
     EXPECT_EQ(Settings::difficulLevel, Level::Hard);
     EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_TRUE(FadeEffect::Ins->isInWork) << "fading out to load " << hub.city_0.name;
+    EXPECT_TRUE(FadeEffect::Ins->isInWork) << "fading out to load " << hub.cities[0].name;
 }
 
 TEST_F(PanelsTest, MainMenuLeavesForTheMenu) {

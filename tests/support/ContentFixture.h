@@ -9,6 +9,15 @@
 // for the process: registering again would only replace them with the same).
 class ContentFixture : public GameFixture {
 protected:
+    // Objects carrying component T that are alive now.
+    template <typename T>
+    std::vector<T*> All() {
+        std::vector<T*> found;
+        for (const auto& o : world().objects())
+            if (T* c = o->GetComponent<T>()) found.push_back(c);
+        return found;
+    }
+
     void SetUp() override {
         GameFixture::SetUp();
         static bool registered = false;

@@ -18,14 +18,6 @@ protected:
         frame = BuildGameSceneFrame(city, ground, {0, 0, 0}, 45.0f);
         Steps(1);
     }
-    // Objects carrying component T that are alive now.
-    template <typename T>
-    std::vector<T*> All() {
-        std::vector<T*> found;
-        for (const auto& o : world().objects())
-            if (T* c = o->GetComponent<T>()) found.push_back(c);
-        return found;
-    }
     CityData city;
     GameSceneFrame frame;
 };

@@ -156,7 +156,7 @@ TEST_F(AirDefenceTest, GunAimsThenFiresAtMostOnceASecondAndIdlesWithNothingInVie
     Steps(60);  // its first second's count runs out with nothing to shoot
     EXPECT_FALSE(gun->enabled());
     EXPECT_FALSE(gun->isReload);
-    MakeBeacon({40, 60, 0});
+    MakeBeacon({30, 50, 0});  // inside the radar
     std::vector<float> shots;
     for (int step = 1; step <= 175; ++step) {
         const int before = gun->launcherSwitcher;
@@ -167,7 +167,7 @@ TEST_F(AirDefenceTest, GunAimsThenFiresAtMostOnceASecondAndIdlesWithNothingInVie
     EXPECT_GT(shots[0], 0.1f);  // it swings round from facing +z first
     for (size_t i = 1; i < shots.size(); ++i) EXPECT_GE(shots[i] - shots[i - 1], 1.0f - 1e-3f);
     const glm::vec3 aim = gun->bridge->transform()->forward();
-    EXPECT_GT(glm::dot(aim, glm::normalize(glm::vec3(40, 56.8f, 0))), 0.99f);
+    EXPECT_GT(glm::dot(aim, glm::normalize(glm::vec3(30, 50.0f - 6.4f, 0))), 0.99f);
 }
 
 TEST_F(AirDefenceTest, MissileMeetsBombsAndBuildingsDifferently) {

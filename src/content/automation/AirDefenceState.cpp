@@ -14,12 +14,13 @@
 
 namespace {
 void WriteAirDefence(nlohmann::json& state) {
-    int guns = 0, missiles = 0, shots = 0;
+    int guns = 0, gunsStanding = 0, missiles = 0, shots = 0;
     int flying = 0, downed = 0, parked = 0, sections = 0, burning = 0, turbinesBurst = 0;
     for (const auto& object : World::Current().objects()) {
         if (!object->activeInHierarchy()) continue;
         if (auto* gun = object->GetComponent<AirCraftGun_0>()) {
             ++guns;
+            if (gun->bridge) ++gunsStanding;  // a gun whose structure fell has lost its bridge
             shots += gun->launcherSwitcher;  // one per missile fired
         }
         if (object->GetComponent<MissleCtrl>()) ++missiles;
@@ -33,7 +34,7 @@ void WriteAirDefence(nlohmann::json& state) {
         }
     }
     state["airDefence"] = {
-        {"guns", guns}, {"missiles", missiles}, {"shots", shots}, {"targetsReached", MissleCtrl::targetsReached},
+        {"guns", guns}, {"gunsStanding", gunsStanding}, {"missiles", missiles}, {"shots", shots}, {"targetsReached", MissleCtrl::targetsReached},
         {"bombsShotDown", ProjectileCtrl::shotDownCount}};
     state["aircraft"] = {{"flying", flying},
                          {"downed", downed},

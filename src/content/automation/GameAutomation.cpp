@@ -244,15 +244,15 @@ void WriteCamera(nlohmann::json& state) {
 }
 
 // lastExplosion.{x,y,z}: where the latest explosion went off; miss: how far (over the ground)
-// from where the camera aimed at the latest `fire`; building: the building whose footprint
-// holds it, if any.
+// from where the camera aimed at the latest `fire`; building: the building whose footprint,
+// grown by a bomb's length (a bomb that meets a wall goes off at its own centre), holds it.
 void WriteLastExplosion(nlohmann::json& state) {
     if (ExplosionBase::setOffCount == 0) return;
     const glm::vec3 at = ExplosionBase::lastSetOffAt;
     nlohmann::json last = {{"x", at.x}, {"y", at.y}, {"z", at.z}};
     if (lastFiredAt) last["miss"] = glm::length(glm::vec2(at.x - lastFiredAt->x, at.z - lastFiredAt->z));
     const CityDirectory::Entry* building = nullptr;
-    if (CityDirectory* directory = CityDirectory::Ins.get()) building = directory->FindAt({at.x, at.z}, 1.0f);
+    if (CityDirectory* directory = CityDirectory::Ins.get()) building = directory->FindAt({at.x, at.z}, 2.0f);
     last["building"] = building ? building->name : std::string();
     state["lastExplosion"] = last;
 }

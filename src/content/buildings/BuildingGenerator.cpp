@@ -353,7 +353,32 @@ float BuildingHeight(const BuildingSpec& plan) {
     }
 }
 
+float RoofHeight(const BuildingSpec& plan) {
+    return plan.ruins ? 0.0f : static_cast<float>(plan.storeys) * StoreyHeight(plan.kind) + kSlab;
+}
+
 BuildSlicedCtrl* BuildBuilding(GameObject& root, const BuildingSpec& plan) { return Builder(plan).Build(root); }
+
+BuildSlicedCtrl* BuildPlinth(GameObject& root, glm::vec3 size) {
+    static const MaterialPtr concrete = BuildingArt::Concrete(glm::vec4(0.55f, 0.55f, 0.52f, 1.0f));
+    auto* plinth = root.AddComponent<BuildSlicedCtrl>();
+    GameObject* levelObject = GameObject::Create("Level0", root.transform());
+    auto* level = levelObject->AddComponent<BuildLevelCtrl>();
+    level->levelIndex = 0;
+    level->maxBrokenSections = 2;
+    Transform* lt = levelObject->transform();
+    const float slab = 0.4f, wall = 0.6f, h = size.y - slab;
+    for (float side : {-1.0f, 1.0f}) {
+        Segment<HealthWallCtrl>(lt, "Wall", {0, h * 0.5f, side * (size.z - wall) * 0.5f}, {size.x - kGap, h - kGap, wall - kGap},
+                                concrete, SegmentHealth::wall);
+        Segment<HealthWallCtrl>(lt, "Wall", {side * (size.x - wall) * 0.5f, h * 0.5f, 0},
+                                {wall - kGap, h - kGap, size.z - 2.0f * wall - kGap}, concrete, SegmentHealth::wall);
+    }
+    Segment<HealthFloorCtrl>(lt, "Slab", {0, h + slab * 0.5f, 0}, {size.x - kGap, slab - kGap, size.z - kGap}, concrete,
+                             SegmentHealth::floor);
+    plinth->PreloadBuilding();
+    return plinth;
+}
 
 const Template& RegisterBuildingTemplate(const std::string& name, const BuildingSpec& plan) {
     return Templates::Register(name, [plan](GameObject& root) { BuildBuilding(root, plan); });

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include <glm/glm.hpp>
+
 class BuildSlicedCtrl;
 class GameObject;
 struct Template;
@@ -16,10 +18,10 @@ struct Template;
 enum class BuildingKind { House, Office, Tower, Hall, Warehouse, Reactor };
 
 struct BuildingSpec {
-    BuildingKind kind = BuildingKind::House;
+    BuildingKind kind = BuildingKind::House;  // "house", "office", ... as KindName spells them
     float width = 10.0f;  // footprint along the building's x, metres
     float depth = 8.0f;   // footprint along its z, metres
-    int storeys = 2;
+    int storeys = 2;      // MinStoreys to MaxStoreys of its kind
     uint32_t seed = 0;    // picks the colour scheme and the shape of ruins
     bool ruins = false;   // starts collapsed
     int gasTanks = 0;     // halls: tanks along the front (−z) side, inside the footprint
@@ -34,8 +36,15 @@ float StoreyHeight(BuildingKind kind);
 // Height of the building's top (roofs and rooftop plant included), metres above its base.
 float BuildingHeight(const BuildingSpec& plan);
 
+// Height of the roof slab's top, where things stand on the roof, metres above the base.
+float RoofHeight(const BuildingSpec& plan);
+
 // Builds the building under `root` (which becomes the building root) and preloads it.
 BuildSlicedCtrl* BuildBuilding(GameObject& root, const BuildingSpec& plan);
+// A plinth under `root`: one storey ("Level0") of four concrete walls under a top slab, `size`
+// metres (x, height, z) with its base at y = 0, that comes down like a building once two of its
+// walls are gone. Preloaded; what is added to its storey later needs another PreloadBuilding.
+BuildSlicedCtrl* BuildPlinth(GameObject& root, glm::vec3 size);
 // Registers (or replaces) a template named `name` that builds `plan`.
 const Template& RegisterBuildingTemplate(const std::string& name, const BuildingSpec& plan);
 

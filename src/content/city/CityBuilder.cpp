@@ -10,6 +10,8 @@
 
 #include "buildings/BuildCtrl.h"
 #include "buildings/ReactorSlicedCtrl.h"
+#include "buildings/ScannerAMD.h"
+#include "engine/physics/Rigidbody.h"
 #include "content/buildings/BuildingArt.h"
 #include "content/buildings/CityDirectory.h"
 #include "content/buildings/Props.h"
@@ -149,7 +151,9 @@ void ShapeTerrain(const CityLayout& city, const Polyline& railway, const Polylin
             float street = 1e9f;
             for (const CityLayout::Street& s : city.streets)
                 street = std::min(street, DistanceToSegment(p, s.from, s.to) - s.width * 0.5f);
-            if (street <= 0.0f) {
+            const bool onAirfield = p.x >= city.airfield.x && p.x <= city.airfield.y && p.y >= city.airfield.z &&
+                                    p.y <= city.airfield.w && city.airfield != glm::vec4(0.0f);
+            if (street <= 0.0f || onAirfield) {
                 layer = PaintLayer::Asphalt;
             } else if (street <= kSidewalk || (city.hasSea && p.y > city.shoreZ - 1.0f)) {
                 layer = PaintLayer::Sand;
@@ -281,6 +285,39 @@ void BuildRiver(const CityLayout& city, const Polyline& river) {
     }
 }
 
+// A building that may carry a gun on its roof gets a scanner over the roof: in its first
+// seconds it finds the marker of the gun's plinth there, and from then on any storey the
+// building loses brings the plinth, and so the gun, down with it.
+void GunScanner(BuildSlicedCtrl& building, const BuildingSpec& plan) {
+    constexpr float kReach = 4.0f;  // metres above the roof
+    GameObject* scanner = GameObject::Create("ScannerAMD", building.transform());
+    scanner->SetActive(false);
+    scanner->transform()->SetLocalPosition({0.0f, RoofHeight(plan) + kReach * 0.5f, 0.0f});
+    auto* volume = scanner->AddComponent<BoxCollider>();
+    volume->SetSize({plan.width, kReach, plan.depth});
+    volume->SetIsTrigger(true);
+    auto* body = scanner->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    scanner->AddComponent<ScannerAMD>()->build = &building;
+    scanner->SetActive(true);
+}
+
+// Aircraft parked in a row along the middle of the airfield, noses all one way, a wingspan and
+// a half apart.
+void ParkAircraft(const CityLayout& city, const GameSceneFrame& frame) {
+    constexpr float kSpacing = 40.0f;    // metres between parked aircraft
+    constexpr float kStandHeight = 1.8f;  // the engines' and the fuselage's underside rest on the ground
+    const Template* aircraft = TemplateRef("ParkedAircraft").get();
+    if (city.airfield == glm::vec4(0.0f) || !aircraft) return;
+    const float length = city.airfield.y - city.airfield.x, z = (city.airfield.z + city.airfield.w) * 0.5f;
+    const int count = static_cast<int>(length / kSpacing);
+    for (int i = 0; i < count; ++i) {
+        const float x = city.airfield.x + (length - static_cast<float>(count - 1) * kSpacing) * 0.5f + static_cast<float>(i) * kSpacing;
+        Instantiate(*aircraft, {x, frame.GroundHeight(x, z) + kStandHeight, z}, glm::quat(1, 0, 0, 0));
+    }
+}
+
 glm::quat Yaw(int degrees) { return glm::angleAxis(glm::radians(static_cast<float>(degrees)), glm::vec3(0, 1, 0)); }
 }  // namespace
 
@@ -358,7 +395,10 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
         BuildProp(*prop, p.kind, seed++);
         prop->SetActive(true);
     }
-    RoadPlan roads = PlanRoadTraffic(city.streets);
+    std::vector<glm::vec2> busStops;
+    for (const CityLayout::Prop& p : city.props)
+        if (p.kind == "busstop") busStops.push_back(p.position);
+    RoadPlan roads = PlanRoadTraffic(city.streets, kLaneMetresPerCar, busStops);
     // No car starts on the railway: a train might be passing.
     std::erase_if(roads.cars, [&railway](const RoadPlan::Car& car) {
         return railway.centre.DistanceTo({car.position.x, 0.0f, car.position.y}) < RailwayPlan::kCorridor + 6.0f;
@@ -371,14 +411,24 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
         if (const glm::vec2 p = city.trees[i]; TreeRoom(city, railway.centre, river, p))
             BuildTree({p.x, built.frame.GroundHeight(p.x, p.y), p.y}, static_cast<uint32_t>(i));
     for (glm::vec2 p : city.windTurbines) BuildWindGenerator({p.x, built.frame.GroundHeight(p.x, p.y), p.y});
+    ParkAircraft(city, built.frame);
     // What sinks into the sea or falls off the world is removed.
     const float half = city.terrainSize * 0.5f;
     if (city.hasSea) BuildDebrisCatcher({-half, -city.seaDepth - 4.0f, city.shoreZ + 3.0f}, {half, -city.seaDepth + 1.0f, half});
     BuildDebrisCatcher({-half - 200.0f, -90.0f, -half - 200.0f}, {half + 200.0f, -60.0f, half + 200.0f});
 
     std::vector<glm::vec3> gunSpots;
-    for (const glm::vec2& spot : city.airDefence)
-        gunSpots.emplace_back(spot.x, built.frame.GroundHeight(spot.x, spot.y), spot.y);
+    for (const CityLayout::GunSpot& spot : city.airDefence) {
+        const glm::vec2 p = spot.position;
+        if (spot.roof.empty()) {
+            gunSpots.emplace_back(p.x, built.frame.GroundHeight(p.x, p.y), p.y);
+            continue;
+        }
+        const CityLayout::Building& host = *city.FindBuilding(spot.roof);
+        gunSpots.emplace_back(p.x, city.groundY + RoofHeight(host.plan), p.y);
+        if (const CityDirectory::Entry* entry = built.directory->Find(spot.roof); entry && entry->building)
+            GunScanner(*entry->building, host.plan);
+    }
     AirDefenceContent::BuildCannonSpawner(gunSpots);
     return built;
 }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "content/city/RailwayPlan.h"
+#include "content/templates/AirDefenceTemplates.h"
 #include "engine/DataFile.h"
 #include "weapons/PageGameCtrl.h"
 
@@ -18,8 +19,9 @@ float Opt(const DataNode& node, const char* key, float fallback, double min = -1
 
 // Most of each kind a city may hold; far above what a city needs, low enough that a
 // mistyped file cannot make the game build for minutes.
-constexpr size_t kMaxHills = 50, kMaxStreets = 300, kMaxBuildings = 500, kMaxProps = 3000, kMaxLanes = 1000,
-                 kMaxRailPoints = 100, kMaxRiverPoints = 100, kMaxGuns = 50, kMaxTrees = 5000, kMaxTurbines = 100, kMaxLockedAreas = 100;
+constexpr size_t kMaxHills = 50, kMaxStreets = 300, kMaxBuildings = 500, kMaxProps = 3000, kMaxRailPoints = 100,
+                 kMaxRiverPoints = 100, kMaxGuns = 50, kMaxTrees = 5000, kMaxParks = 50, kMaxTurbines = 100,
+                 kMaxLockedAreas = 100;
 
 // A distance along x or z from the centre, on the terrain (which spans -half to half).
 float OnTerrain(const DataNode& node, float half) { return node.Float(-half, half); }
@@ -73,6 +75,102 @@ glm::vec3 PropSize(const std::string& kind) {
     return it == sizes.end() ? glm::vec3(0.0f) : it->second;
 }
 
+const CityLayout::Building* CityLayout::FindBuilding(const std::string& name) const {
+    for (const Building& b : buildings)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+namespace {
+float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+
+// A gun spot: [x, z] on the ground, clear of streets and buildings, or {"roof": NAME} on a
+// building wide enough for the gun's plinth, away from its rooftop plant, low enough that the
+// gun stays clear of the bomber's flight.
+CityLayout::GunSpot ReadGunSpot(const CityLayout& city, const DataNode& node, float terrainHalf) {
+    const float half = AirDefenceContent::kGunFootprint * 0.5f;
+    if (!node.IsObject()) {
+        const glm::vec2 p = Point(node, terrainHalf);
+        for (const CityLayout::Street& s : city.streets)
+            if (DistanceToSegment(p, s.from, s.to) < s.width * 0.5f + half) node.Fail("a gun spot on a street");
+        for (const CityLayout::Building& b : city.buildings)
+            if (Overlap(p - half, p + half, b.min(), b.max(), kApart)) node.Fail("a gun spot on building '" + b.name + "'");
+        return {p, {}};
+    }
+    node.AllowOnly({"roof"});
+    const std::string name = node["roof"].String();
+    const CityLayout::Building* b = city.FindBuilding(name);
+    if (!b) node["roof"].Fail("no building is named '" + name + "'");
+    if (b->proxy || b->plan.ruins || b->plan.kind == BuildingKind::Reactor)
+        node["roof"].Fail("building '" + name + "' cannot carry a gun (a stand-in, ruins or a reactor)");
+    // The gun stands in the roof's quarter away from the plant, which sits towards +x, +z.
+    const glm::vec2 offset(-b->plan.width * 0.2f, -b->plan.depth * 0.2f);
+    if (b->plan.width * 0.3f < half || b->plan.depth * 0.3f < half)
+        node["roof"].Fail("building '" + name + "' is too small to carry a gun");
+    if (city.groundY + RoofHeight(b->plan) + AirDefenceContent::kGunHeight + CityLayout::kFlightMargin > city.planeHeight)
+        node["roof"].Fail("a gun on building '" + name + "' would rise within " +
+                          std::to_string(static_cast<int>(CityLayout::kFlightMargin)) + " of the bomber's flight height");
+    const float a = glm::radians(static_cast<float>(b->rotation));
+    const glm::vec2 turned(offset.x * std::cos(a) + offset.y * std::sin(a), -offset.x * std::sin(a) + offset.y * std::cos(a));
+    return {b->position + turned, name};
+}
+}  // namespace
+
+namespace {
+// Deterministic jitter in [-1, 1] for a planted tree, independent of the game's random source.
+float Jitter(uint32_t a, uint32_t b) {
+    uint32_t h = a * 2654435761u ^ (b + 0x9e3779b9u) * 40503u;
+    h = (h ^ (h >> 15)) * 2246822519u;
+    return static_cast<float>((h ^ (h >> 13)) & 0xffffu) / 32767.5f - 1.0f;
+}
+
+// A planted tree keeps off the props, the guns on the ground and the trees already there; the
+// builder keeps it off the carriageways and the buildings.
+bool Plantable(const CityLayout& city, glm::vec2 p) {
+    constexpr float kFromProp = 3.0f, kFromGun = 7.0f, kFromTree = 4.0f;  // metres
+    for (const CityLayout::Prop& prop : city.props)
+        if (glm::distance(prop.position, p) < kFromProp) return false;
+    for (const CityLayout::GunSpot& gun : city.airDefence)
+        if (gun.roof.empty() && glm::distance(gun.position, p) < kFromGun) return false;
+    for (glm::vec2 tree : city.trees)
+        if (glm::distance(tree, p) < kFromTree) return false;
+    return true;
+}
+
+void PlantAvenuesAndParks(CityLayout& city) {
+    constexpr float kRowSpacing = 16.0f;   // metres between trees along an avenue
+    constexpr float kFromKerb = 1.5f;      // metres from the pavement's back
+    constexpr float kGrove = 16.0f;        // metres between trees in a park, before the jitter
+    constexpr float kParkInset = 12.0f;    // metres from a park's edges (street middles) to its first trees
+    constexpr float kPavement = 3.0f;      // metres of pavement beside a street
+    uint32_t planted = 0;
+    for (const CityLayout::Street& s : city.streets) {
+        if (s.width < CityLayout::kAvenueWidth) continue;
+        const float length = glm::distance(s.from, s.to);
+        const glm::vec2 along = (s.to - s.from) / length, across(-along.y, along.x);
+        const float offset = s.width * 0.5f + kPavement + kFromKerb;
+        for (float t = kRowSpacing * 0.5f; t < length; t += kRowSpacing)
+            for (float side : {-1.0f, 1.0f})
+                if (const glm::vec2 p = s.from + along * t + across * (offset * side); Plantable(city, p))
+                    city.trees.push_back(p);
+    }
+    for (size_t k = 0; k < city.parks.size(); ++k) {
+        const glm::vec4 park = city.parks[k];
+        for (float x = park.x + kParkInset; x <= park.y - kParkInset; x += kGrove)
+            for (float z = park.z + kParkInset; z <= park.w - kParkInset; z += kGrove) {
+                ++planted;
+                const glm::vec2 p(x + 3.0f * Jitter(planted, 1), z + 3.0f * Jitter(planted, 2));
+                if (Plantable(city, p)) city.trees.push_back(p);
+            }
+    }
+}
+}  // namespace
+
 CityLayout CityLayout::Read(const std::string& path) {
     DataFile file(path);
     const DataNode root = file.root();
@@ -80,7 +178,7 @@ CityLayout CityLayout::Read(const std::string& path) {
     city.file = path;
 
     const DataNode layout = root["layout"];
-    layout.AllowOnly({"planeHeight", "terrain", "sea", "river", "streets", "railway", "buildings", "props", "reserved"});
+    layout.AllowOnly({"planeHeight", "terrain", "sea", "river", "streets", "railway", "buildings", "props", "sites"});
     city.planeHeight = layout["planeHeight"].Float(10.0, 200.0);
     const DataNode terrain = layout["terrain"];
     terrain.AllowOnly({"size", "ground", "hills"});
@@ -211,14 +309,9 @@ CityLayout CityLayout::Read(const std::string& path) {
             city.props.push_back(prop);
         }
 
-    if (layout.Has("reserved")) {
-        const DataNode r = layout["reserved"];
-        r.AllowOnly({"trafficLanes", "airfield", "airDefence", "trees", "windTurbines"});
-        if (r.Has("trafficLanes"))
-            for (const DataNode& lane : r["trafficLanes"].Array(kMaxLanes)) {
-                lane.AllowOnly({"from", "to"});
-                city.trafficLanes.push_back({Point(lane["from"], half), Point(lane["to"], half)});
-            }
+    if (layout.Has("sites")) {
+        const DataNode r = layout["sites"];
+        r.AllowOnly({"airfield", "airDefence", "trees", "parks", "windTurbines"});
         if (r.Has("airfield")) {
             const DataNode a = r["airfield"];
             a.AllowOnly({"xMin", "xMax", "zMin", "zMax"});
@@ -228,10 +321,21 @@ CityLayout CityLayout::Read(const std::string& path) {
                 if (Overlap({city.airfield.x, city.airfield.z}, {city.airfield.y, city.airfield.w}, b.min(), b.max(), 0.0f))
                     a.Fail("the airfield overlaps building '" + b.name + "'");
         }
-        city.airDefence = Points(r, "airDefence", half, kMaxGuns);
+        if (r.Has("airDefence"))
+            for (const DataNode& spot : r["airDefence"].Array(kMaxGuns)) city.airDefence.push_back(ReadGunSpot(city, spot, half));
         city.trees = Points(r, "trees", half, kMaxTrees);
+        if (r.Has("parks"))
+            for (const DataNode& park : r["parks"].Array(kMaxParks)) {
+                const std::vector<DataNode> edges = park.Array();
+                if (edges.size() != 4) park.Fail("must be [xMin, xMax, zMin, zMax]");
+                const glm::vec4 area(OnTerrain(edges[0], half), OnTerrain(edges[1], half), OnTerrain(edges[2], half),
+                                     OnTerrain(edges[3], half));
+                if (area.x >= area.y || area.z >= area.w) park.Fail("must be [xMin, xMax, zMin, zMax] with each min below its max");
+                city.parks.push_back(area);
+            }
         city.windTurbines = Points(r, "windTurbines", half, kMaxTurbines);
     }
+    PlantAvenuesAndParks(city);
     if (const std::string problem = RailwayProblem(city); !problem.empty())
         (layout.Has("railway") ? layout["railway"] : layout["river"]).Fail(problem);
     return city;

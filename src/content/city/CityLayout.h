@@ -1,7 +1,7 @@
 // CityLayout: what a city file (data/cities/*.json) says beyond the CityData asset: the
 // terrain, the sea and the river, the streets, the railway, the buildings and props on the
-// blocks between them, the camera start, and the places kept for later traffic, airfield, air
-// defence, trees and wind turbines. Reading validates everything (kinds, sizes, buildings
+// blocks between them, the camera start, and the sites of the airfield, the air-defence guns,
+// the trees and the wind turbines. Reading validates everything (kinds, sizes, buildings
 // inside the terrain and apart from each other, reactor pairs, a railway that trains can run
 // on and that nothing stands on), and a bad file fails with one DataError naming the file and
 // the building.
@@ -16,17 +16,17 @@
 
 struct CityLayout {
     struct Hill {
-        glm::vec2 center;
+        glm::vec2 center;     // world x, z
         float radius = 0.0f;  // metres to where the hill meets the plain
         float height = 0.0f;  // metres above the plain
     };
     struct Street {
-        glm::vec2 from, to;
-        float width = 10.0f;
+        glm::vec2 from, to;   // its centre line's ends, world x, z
+        float width = 10.0f;  // metres, kerb to kerb
     };
     struct Building {
-        std::string name;
-        BuildingSpec plan;
+        std::string name;    // unique in the city; the state dump and scripts use it
+        BuildingSpec plan;   // kind, footprint, storeys, seed, ruins, gas tanks
         glm::vec2 position;  // footprint centre, world x and z
         int rotation = 0;    // degrees about y: 0, 90, 180 or 270
         bool proxy = false;  // stands behind a cheap stand-in until first hit
@@ -37,11 +37,13 @@ struct CityLayout {
     };
     struct Prop {
         std::string kind;  // kiosk, billboard, bench, lamp, container, crane
-        glm::vec2 position;
-        int rotation = 0;
+        glm::vec2 position;  // world x, z
+        int rotation = 0;    // degrees about y: 0, 90, 180 or 270
     };
-    struct Segment2 {
-        glm::vec2 from, to;
+    // Where an air-defence gun may stand: on the ground, or on the roof of a building.
+    struct GunSpot {
+        glm::vec2 position;  // world x, z
+        std::string roof;    // the building it stands on; empty on the ground
     };
     // A railway: its line through corner points, rounded at each corner, and the place of its
     // station (beside the line).
@@ -59,7 +61,7 @@ struct CityLayout {
         bool present() const { return line.size() >= 2; }
     };
 
-    std::string file;
+    std::string file;  // where it was read from
     // Camera rig start (on the ground), the camera's world height (inside the zoom band) and
     // its pitch in degrees below the horizontal; it looks at the rig's pivot.
     glm::vec2 camStart{0.0f};
@@ -70,25 +72,30 @@ struct CityLayout {
     float planeHeight = 35.0f;
     static constexpr float kFlightMargin = 8.0f;
 
-    float terrainSize = 600.0f;
+    float terrainSize = 600.0f;  // metres on x and z, centred on the origin
     float groundY = 0.0f;        // the plain's height, metres
     std::vector<Hill> hills;
-    bool hasSea = false;
+    bool hasSea = false;         // the file has a "sea" section
     float shoreZ = 0.0f;         // land for z below, sea bed beyond
     float seaDepth = 8.0f;       // metres below y = 0
     glm::vec2 seaCenter{0.0f};   // where the sea object stands (at y = 0)
 
     River river;
 
-    std::vector<Street> streets;
-    Railway railway;
-    std::vector<Building> buildings;
-    std::vector<Prop> props;
+    std::vector<Street> streets;      // the cars' lanes are laid out from them
+    Railway railway;                  // none when its line is empty
+    std::vector<Building> buildings;  // standing apart, inside the terrain
+    std::vector<Prop> props;          // clear of the buildings
 
-    // Kept for later: lanes, runway, gun spots, trees and turbines.
-    std::vector<Segment2> trafficLanes;
+    // The sites ("sites" in the file).
     glm::vec4 airfield{0.0f};        // xMin, xMax, zMin, zMax; all 0 when the city has none
-    std::vector<glm::vec2> airDefence, trees, windTurbines;
+    std::vector<GunSpot> airDefence;  // where air-defence guns may stand
+    // Trees: the file's own spots, then rows along the avenues (streets at least kAvenueWidth
+    // wide) and groves in the parks (xMin, xMax, zMin, zMax), which the reader plants itself.
+    std::vector<glm::vec2> trees, windTurbines;
+    std::vector<glm::vec4> parks;
+    static constexpr float kAvenueWidth = 14.0f;
+    const Building* FindBuilding(const std::string& name) const;
 
     // Reads and validates `path`; throws DataError.
     static CityLayout Read(const std::string& path);

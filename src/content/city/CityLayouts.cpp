@@ -15,7 +15,7 @@ std::map<std::string, CityLayout>& layouts() {
 
 bool CityLayouts::LoadAll(const CityDataHub& hub, std::string& error) {
     try {
-        for (const CityData* city : {&hub.city_0, &hub.city_1}) layouts()[city->file] = CityLayout::Read(city->file);
+        for (const CityData& city : hub.cities) layouts()[city.file] = CityLayout::Read(city.file);
     } catch (const DataError& e) {
         error = e.what();
         return false;

@@ -27,7 +27,7 @@ float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 
 bool Clear(const CityLayout& city, const LowWalls::Wall& wall) {
     std::vector<glm::vec2> spots = city.trees;
-    spots.insert(spots.end(), city.airDefence.begin(), city.airDefence.end());
+    for (const CityLayout::GunSpot& gun : city.airDefence) spots.push_back(gun.position);
     for (const CityLayout::Prop& p : city.props) spots.push_back(p.position);
     for (glm::vec2 spot : spots)
         if (DistanceToSegment(spot, wall.from, wall.to) < kClear) return false;

@@ -241,7 +241,8 @@ std::string RailwayProblem(const CityLayout& city) {
     }
     for (glm::vec2 t : city.windTurbines)
         if (plan.centre.DistanceTo(On(t)) < corridor + 6.0f) return "the wind turbine at " + Where(t) + " stands on the railway";
-    for (glm::vec2 g : city.airDefence)
-        if (plan.centre.DistanceTo(On(g)) < corridor + 4.0f) return "the gun spot at " + Where(g) + " is on the railway";
+    for (const CityLayout::GunSpot& g : city.airDefence)
+        if (g.roof.empty() && plan.centre.DistanceTo(On(g.position)) < corridor + 4.0f)
+            return "the gun spot at " + Where(g.position) + " is on the railway";
     return "";
 }

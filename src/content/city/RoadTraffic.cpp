@@ -27,6 +27,9 @@ constexpr float kStopLine = 1.5f;       // metres from an entry zone's middle to
 constexpr float kDeadEndTurn = 5.0f;    // metres before a street's end where cars turn back
 constexpr float kQueueRoom = 8.0f;      // metres kept free of starting cars before an entry
 constexpr float kCarSpacing = 40.0f;    // metres between starting places on one lane
+constexpr float kBoosterStretch = 60.0f;  // metres between crossings from which a stretch gets boosters
+constexpr float kBusStopReach = 6.0f;   // metres from a street's edge within which a stop serves it
+constexpr float kBusStopClear = 12.0f;  // metres a stop's delay zone keeps from crossings and ends
 
 struct Line {
     bool alongX = true;  // runs along x (at z = c) or along z (at x = c)
@@ -115,7 +118,8 @@ void PlanDeadEnd(RoadPlan& plan, glm::vec2 end, glm::vec2 out, float width) {
 }
 }  // namespace
 
-RoadPlan PlanRoadTraffic(const std::vector<CityLayout::Street>& streets, float laneMetresPerCar) {
+RoadPlan PlanRoadTraffic(const std::vector<CityLayout::Street>& streets, float laneMetresPerCar,
+                         const std::vector<glm::vec2>& busStops) {
     RoadPlan plan;
     std::vector<Line> lines = MergeStreets(streets);
     std::map<std::pair<size_t, size_t>, bool> met;
@@ -157,6 +161,24 @@ RoadPlan PlanRoadTraffic(const std::vector<CityLayout::Street>& streets, float l
         }
         std::sort(stations.begin(), stations.end());
         laneMetres += 2.0f * (l.hi - l.lo);
+        for (size_t k = 0; k + 1 < stations.size(); ++k)
+            if (stations[k + 1].first - stations[k].first >= kBoosterStretch) {
+                const float s = (stations[k].first + stations[k + 1].first) * 0.5f;
+                for (const glm::vec2 heading : {axis, -axis})
+                    plan.boosters.push_back({At(l, s) + RightOf(heading) * (l.width * 0.25f), heading});
+            }
+        for (glm::vec2 stop : busStops) {
+            const float along = l.alongX ? stop.x : stop.y, off = (l.alongX ? stop.y : stop.x) - l.c;
+            if (along < l.lo || along > l.hi || std::abs(off) > l.width * 0.5f + kBusStopReach) continue;
+            const bool nearStation = std::any_of(stations.begin(), stations.end(), [along](const auto& st) {
+                return std::abs(st.first - along) < kBusStopClear;
+            });
+            if (nearStation) continue;
+            // The lane on the stop's side: the one whose right hand the stop is on.
+            const glm::vec2 side = (l.alongX ? glm::vec2(0, 1) : glm::vec2(1, 0)) * (off > 0.0f ? 1.0f : -1.0f);
+            const glm::vec2 heading = LeftOf(side);
+            plan.delays.push_back({At(l, along) + side * (l.width * 0.25f), heading});
+        }
         for (size_t k = 0; k + 1 < stations.size(); ++k) {
             // Room at each end: a crossing's half-width, its entry zone and a short queue;
             // at a dead end the turn.
@@ -227,6 +249,10 @@ void PlaceRoadTraffic(const RoadPlan& plan, float groundY) {
             main->moveDirs.emplace_back(sub);
         }
     }
+    for (const RoadPlan::LaneZone& d : plan.delays)
+        Zone("BusStop", root->transform(), d.center, groundY, YawOf(d.heading), {2.4f, 3.0f, 2.0f})->AddComponent<RoadCarDelay>();
+    for (const RoadPlan::LaneZone& b : plan.boosters)
+        Zone("Booster", root->transform(), b.center, groundY, YawOf(b.heading), {2.4f, 3.0f, 2.0f})->AddComponent<Booster>();
     for (const RoadPlan::Turn& t : plan.deadEndTurns) {
         GameObject* zone = Zone("RoadEnd", root->transform(), t.center, groundY, YawOf(t.heading), {t.size.y, 3.0f, t.size.x});
         zone->AddComponent<TrafficRoadEnd>()->leftLane = Marker(zone->transform(), t.lane, groundY);

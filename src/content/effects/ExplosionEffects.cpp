@@ -96,11 +96,11 @@ std::vector<Ref<ParticleSystem>> Build(GameObject& root, float radius) {
     LingeringSmoke::Cloud& pall = root.AddComponent<LeavesSmoke>()->cloud;
     pall.center = {0.0f, 0.3f * s, 0.0f};
     pall.radius = 0.5f * s;
-    pall.puffs = static_cast<int>(4.0f + 0.9f * s);
-    pall.size = 0.9f * s;
-    pall.lifetime = 32.0f;
-    pall.speed = 0.06f * s;
-    pall.color = glm::vec4(0.27f, 0.25f, 0.23f, 0.75f);
+    pall.puffs = static_cast<int>(4.0f + 0.7f * s);
+    pall.size = 0.8f * s;
+    pall.lifetime = 40.0f;
+    pall.speed = 0.04f * s;
+    pall.color = glm::vec4(0.24f, 0.23f, 0.22f, 0.65f);
     return systems;
 }
 

@@ -25,13 +25,13 @@ LingeringSmoke* BuildSmokeLayer() {
     ps->colorOverLifetime.color = Gradient({{glm::vec3(1.0f), 0.0f}, {glm::vec3(1.0f), 1.0f}},
                                            {{0.0f, 0.0f}, {1.0f, 0.12f}, {0.75f, 0.45f}, {0.3f, 0.75f}, {0.0f, 1.0f}});
     ps->sizeOverLifetime.enabled = true;
-    ps->sizeOverLifetime.size = MinMaxCurve::FromCurve(AnimationCurve::Linear(0.0f, 0.7f, 1.0f, 2.8f));
+    ps->sizeOverLifetime.size = MinMaxCurve::FromCurve(AnimationCurve::Linear(0.0f, 0.7f, 1.0f, 2.4f));
     ps->rotationOverLifetime.enabled = true;
     ps->rotationOverLifetime.angularVelocity = MinMaxCurve::Between(-6.0f, 6.0f);
     // Warm smoke rises, slower as it cools; a breeze carries it off.
     ps->velocityOverLifetime.enabled = true;
     ps->velocityOverLifetime.x = MinMaxCurve::Between(0.6f, 1.1f);
-    ps->velocityOverLifetime.y = MinMaxCurve::FromCurve(AnimationCurve::Linear(0.0f, 1.4f, 1.0f, 0.3f));
+    ps->velocityOverLifetime.y = MinMaxCurve::FromCurve(AnimationCurve::Linear(0.0f, 0.9f, 1.0f, 0.2f));
     ps->velocityOverLifetime.z = MinMaxCurve::Between(0.2f, 0.5f);
     ps->renderer.material = Smoke();
     ps->renderer.sortMode = ParticleSystemSortMode::Distance;

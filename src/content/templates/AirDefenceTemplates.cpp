@@ -3,7 +3,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/art/MeshBuilder.h"
+#include "buildings/BuildSlicedCtrl.h"
 #include "content/buildings/BuildingArt.h"
+#include "content/buildings/BuildingGenerator.h"
+#include "damage/HealthStaticObj.h"
 #include "content/effects/ParticleLooks.h"
 #include "damage/HealthCtrl.h"
 #include "engine/GameObject.h"
@@ -24,6 +27,7 @@ namespace {
 constexpr float kLauncherSide = 2.2f;   // launcher tubes either side of the bridge, units
 constexpr float kTubeLength = 6.0f;
 constexpr float kMissileRadius = 0.45f;
+constexpr float kPlinthSide = AirDefenceContent::kGunFootprint, kPlinthHeight = 2.4f;  // metres
 
 // A shape standing along +y, laid along +z and centred on z = 0.
 glm::mat4 AlongZ(float length) {
@@ -65,10 +69,12 @@ GameObject* Part(const char* name, Transform* parent, glm::vec3 localPosition, c
     return o;
 }
 
-// A gun of one tier: a concrete plinth, the turning base, and the bridge with its two tubes.
+// A gun of one tier: the turning base on a concrete plinth, and the bridge with its two tubes.
+// The plinth is the gun's structure: it comes down like a small building, taking the base with
+// it and dropping the launchers; its marker ("amdTag") lets the building under a gun on a roof
+// bring the plinth down with any storey it loses.
 void RegisterGun(const char* name, float radarRadius, glm::vec4 color) {
     Templates::Register(name, [=](GameObject& root) {
-        static const MaterialPtr concrete = BuildingArt::Concrete({0.55f, 0.55f, 0.52f, 1.0f});
         static const MaterialPtr dark = BuildingArt::Metal({0.16f, 0.18f, 0.16f, 1.0f});
         const MaterialPtr paint = BuildingArt::Metal(color);
         root.SetLayer(LayersInt::airDefence);  // the radar meets only air targets and bombs
@@ -76,17 +82,23 @@ void RegisterGun(const char* name, float radarRadius, glm::vec4 color) {
         radar->SetRadius(radarRadius);
         radar->SetIsTrigger(true);
 
-        MeshBuilder plinth;
-        plinth.Box({-3.6f, 0.0f, -3.6f}, {3.6f, 2.4f, 3.6f});
-        GameObject* base = Part("Plinth", root.transform(), {0, 0, 0}, plinth.Build("GunPlinth"), concrete);
-        base->SetLayer(LayersInt::physicsObj);
-        base->AddComponent<BoxCollider>()->SetCenter({0.0f, 1.2f, 0.0f});
-        base->GetComponent<BoxCollider>()->SetSize({7.2f, 2.4f, 7.2f});
-
+        GameObject* plinthObject = GameObject::Create("Plinth", root.transform());
+        BuildSlicedCtrl* plinth = BuildPlinth(*plinthObject, {kPlinthSide, kPlinthHeight, kPlinthSide});
+        Transform* level = plinthObject->transform()->Find("Level0");
         MeshBuilder turret;
         turret.Cylinder(2.4f, 2.8f, 16);
-        GameObject* axisObject = Part("Axis", root.transform(), {0, 2.4f, 0}, turret.Build("GunAxis"), paint);
-        axisObject->SetLayer(LayersInt::physicsObj);
+        GameObject* axisObject = Part("Axis", level, {0, kPlinthHeight, 0}, turret.Build("GunAxis"), paint);
+        auto* axisBox = axisObject->AddComponent<BoxCollider>();
+        axisBox->SetCenter({0.0f, 1.4f, 0.0f});
+        axisBox->SetSize({4.8f, 2.8f, 4.8f});
+        auto* axisBody = axisObject->AddComponent<Rigidbody>();
+        axisBody->SetMass(400.0f);  // kg; kinematic until the plinth comes down, then it falls
+        axisBody->SetIsKinematic(true);
+        axisObject->AddComponent<HealthStaticObj>()->health = SegmentHealth::prop;
+        GameObject* marker = GameObject::Create("amdTag", level);
+        marker->transform()->SetLocalPosition({0.0f, kPlinthHeight * 0.5f, 0.0f});
+        marker->AddComponent<BoxCollider>()->SetSize({1.0f, 1.0f, 1.0f});
+        plinth->PreloadBuilding();  // the base is one of the plinth's segments now
 
         MeshBuilder cradle;
         cradle.BoxCentered({0, 0, 0}, {2.8f, 2.0f, 3.2f});
@@ -104,7 +116,8 @@ void RegisterGun(const char* name, float radarRadius, glm::vec4 color) {
         gun->launcherPrefab = TemplateRef("LooseLauncher");
         gun->bridgeHealth = health;
         gun->bridge = Kinematic(bridgeObject);
-        gun->axis = Kinematic(axisObject);
+        gun->axis = axisBody;
+        gun->slicedCtrl = plinth;
         gun->launcherLeft = left->transform();
         gun->launcherRight = right->transform();
     });
@@ -321,9 +334,9 @@ ParticleSystem* TurbineFireDowned(Transform* turbine) {
 }  // namespace AirDefenceContent
 
 void RegisterAirDefenceTemplates() {
-    RegisterGun("AirDefenceGunEasy", 160.0f, {0.45f, 0.5f, 0.36f, 1.0f});
-    RegisterGun("AirDefenceGunMedium", 190.0f, {0.5f, 0.46f, 0.34f, 1.0f});
-    RegisterGun("AirDefenceGunHard", 220.0f, {0.38f, 0.42f, 0.46f, 1.0f});
+    RegisterGun("AirDefenceGunEasy", 63.0f, {0.45f, 0.5f, 0.36f, 1.0f});
+    RegisterGun("AirDefenceGunMedium", 65.0f, {0.5f, 0.46f, 0.34f, 1.0f});
+    RegisterGun("AirDefenceGunHard", 70.0f, {0.38f, 0.42f, 0.46f, 1.0f});
     RegisterMissile();
     RegisterLooseLauncher();
     RegisterTurbineBursts();

@@ -14,7 +14,12 @@ class Transform;
 void RegisterAirDefenceTemplates();
 
 namespace AirDefenceContent {
-// The city's gun spawner with one spot at each of `spots` (world positions, on the ground).
+// A gun's plinth is this wide on both sides, and the gun this tall from its base, metres.
+constexpr float kGunFootprint = 7.2f;
+constexpr float kGunHeight = 8.0f;
+
+// The city's gun spawner with one spot at each of `spots` (world positions, on the ground or on
+// a roof).
 GameObject* BuildCannonSpawner(const std::vector<glm::vec3>& spots);
 // A section's fire, hidden until it starts burning.
 ParticleSystem* SectionFire(Transform* section, float size);

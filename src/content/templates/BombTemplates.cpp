@@ -135,65 +135,73 @@ MeshPtr BoxMesh(glm::vec3 size) {
     return b.Build("BomberPart");
 }
 
+// An aircraft of jointed sections: the fuselage, the wings and an engine under each wing. It
+// flies by momentum alone (its sections keep no gravity) or, parked, stands on the ground.
+Plane1::DamageFuselage* BuildAircraft(GameObject& root, Enums::PlaneMode mode) {
+    static const MaterialPtr hull = Metal({0.47f, 0.5f, 0.48f, 1.0f}, 0.5f);
+    static const MaterialPtr dark = Metal({0.15f, 0.16f, 0.17f, 1.0f}, 0.6f);
+    root.SetLayer(LayersInt::airCraft);
+    auto* damage = root.AddComponent<Plane1::DamageMain>();
+    damage->behavior = mode;
+    MeshBuilder fuselageShape;
+    fuselageShape.SetTransform(glm::translate(glm::mat4(1.0f), {0, 0, -9}) * glm::mat4_cast(Math::Euler(90, 0, 0)));
+    fuselageShape.Cylinder(1.6f, 18.0f, 16);
+    fuselageShape.SetTransform(glm::translate(glm::mat4(1.0f), {0, 0, 9}) * glm::mat4_cast(Math::Euler(90, 0, 0)));
+    fuselageShape.Cone(1.6f, 3.5f, 16);
+    fuselageShape.SetTransform(glm::mat4(1.0f));
+    fuselageShape.Box({-0.2f, 0.5f, -9.0f}, {0.2f, 4.5f, -6.0f});  // fin
+    fuselageShape.Box({-4.0f, 0.2f, -8.8f}, {4.0f, 0.5f, -6.8f});  // tailplane
+    auto* fuselage = Section<Plane1::DamageFuselage>(root, "Fuselage", {0, 0, 0}, {3.2f, 3.2f, 21.0f},
+                                                     fuselageShape.Build("Fuselage"), hull, kFuselageMass);
+    const glm::vec3 wingSize(11.0f, 0.5f, 4.0f);
+    auto* wingL = Section<Plane1::DamageWing>(root, "WingL", {-7.0f, 0.2f, 1.0f}, wingSize, BoxMesh(wingSize), hull, kWingMass);
+    auto* wingR = Section<Plane1::DamageWing>(root, "WingR", {7.0f, 0.2f, 1.0f}, wingSize, BoxMesh(wingSize), hull, kWingMass);
+    MeshBuilder engineShape;
+    engineShape.SetTransform(glm::translate(glm::mat4(1.0f), {0, 0, -2}) * glm::mat4_cast(Math::Euler(90, 0, 0)));
+    engineShape.Cylinder(0.8f, 4.0f, 12);
+    const MeshPtr engine = engineShape.Build("Turbine");
+    Plane1::DamageTurbine* turbines[2];
+    for (int side = 0; side < 2; ++side) {
+        const float x = side == 0 ? -6.0f : 6.0f;
+        auto* t = Section<Plane1::DamageTurbine>(root, side == 0 ? "TurbineL" : "TurbineR", {x, -0.9f, 2.0f},
+                                                 {1.6f, 1.6f, 4.0f}, engine, dark, kTurbineMass);
+        t->airTrgType = Enums::AirTrg::Turbine;
+        t->expCloud = TemplateRef("TurbineBurstCloud");
+        t->expSparks = TemplateRef("TurbineBurstSparks");
+        t->psEngineShine = AirDefenceContent::EngineShine(t->transform());
+        t->psTurbineFireDowned = AirDefenceContent::TurbineFireDowned(t->transform());
+        turbines[side] = t;
+    }
+    Plane1::DamageTurbine* turbineL = turbines[0];
+    Plane1::DamageTurbine* turbineR = turbines[1];
+    Join(wingL, fuselage, kWingJoint);
+    Join(wingR, fuselage, kWingJoint);
+    Join(turbineL, wingL, kTurbineJoint);
+    Join(turbineR, wingR, kTurbineJoint);
+    // Fire runs from an engine to the body and on to the other engine.
+    turbineL->neighbors = {fuselage};
+    turbineR->neighbors = {fuselage};
+    fuselage->neighbors = {turbineL, turbineR};
+    damage->CustomAction();
+    return fuselage;
+}
+
 void RegisterBomber() {
     Templates::Register("Bomber", [](GameObject& root) {
-        static const MaterialPtr hull = Metal({0.47f, 0.5f, 0.48f, 1.0f}, 0.5f);
-        static const MaterialPtr dark = Metal({0.15f, 0.16f, 0.17f, 1.0f}, 0.6f);
-        root.SetLayer(LayersInt::airCraft);
-        auto* damage = root.AddComponent<Plane1::DamageMain>();
-        damage->behavior = Enums::PlaneMode::Fly;
-        MeshBuilder fuselageShape;
-        fuselageShape.SetTransform(glm::translate(glm::mat4(1.0f), {0, 0, -9}) *
-                                   glm::mat4_cast(Math::Euler(90, 0, 0)));
-        fuselageShape.Cylinder(1.6f, 18.0f, 16);
-        fuselageShape.SetTransform(glm::translate(glm::mat4(1.0f), {0, 0, 9}) * glm::mat4_cast(Math::Euler(90, 0, 0)));
-        fuselageShape.Cone(1.6f, 3.5f, 16);
-        fuselageShape.SetTransform(glm::mat4(1.0f));
-        fuselageShape.Box({-0.2f, 0.5f, -9.0f}, {0.2f, 4.5f, -6.0f});    // fin
-        fuselageShape.Box({-4.0f, 0.2f, -8.8f}, {4.0f, 0.5f, -6.8f});    // tailplane
-        auto* fuselage = Section<Plane1::DamageFuselage>(root, "Fuselage", {0, 0, 0}, {3.2f, 3.2f, 21.0f},
-                                                         fuselageShape.Build("Fuselage"), hull, kFuselageMass);
-        const glm::vec3 wingSize(11.0f, 0.5f, 4.0f);
-        auto* wingL = Section<Plane1::DamageWing>(root, "WingL", {-7.0f, 0.2f, 1.0f}, wingSize, BoxMesh(wingSize), hull, kWingMass);
-        auto* wingR = Section<Plane1::DamageWing>(root, "WingR", {7.0f, 0.2f, 1.0f}, wingSize, BoxMesh(wingSize), hull, kWingMass);
-        MeshBuilder engineShape;
-        engineShape.SetTransform(glm::translate(glm::mat4(1.0f), {0, 0, -2}) * glm::mat4_cast(Math::Euler(90, 0, 0)));
-        engineShape.Cylinder(0.8f, 4.0f, 12);
-        const MeshPtr engine = engineShape.Build("Turbine");
-        Plane1::DamageTurbine* turbines[2];
-        for (int side = 0; side < 2; ++side) {
-            const float x = side == 0 ? -6.0f : 6.0f;
-            auto* t = Section<Plane1::DamageTurbine>(root, side == 0 ? "TurbineL" : "TurbineR", {x, -0.9f, 2.0f},
-                                                     {1.6f, 1.6f, 4.0f}, engine, dark, kTurbineMass);
-            t->airTrgType = Enums::AirTrg::Turbine;
-            t->expCloud = TemplateRef("TurbineBurstCloud");
-            t->expSparks = TemplateRef("TurbineBurstSparks");
-            t->psEngineShine = AirDefenceContent::EngineShine(t->transform());
-            t->psTurbineFireDowned = AirDefenceContent::TurbineFireDowned(t->transform());
-            turbines[side] = t;
-        }
-        Plane1::DamageTurbine* turbineL = turbines[0];
-        Plane1::DamageTurbine* turbineR = turbines[1];
-        Join(wingL, fuselage, kWingJoint);
-        Join(wingR, fuselage, kWingJoint);
-        Join(turbineL, wingL, kTurbineJoint);
-        Join(turbineR, wingR, kTurbineJoint);
-        // Fire runs from an engine to the body and on to the other engine.
-        turbineL->neighbors = {fuselage};
-        turbineR->neighbors = {fuselage};
-        fuselage->neighbors = {turbineL, turbineR};
-        damage->CustomAction();
-
+        Plane1::DamageFuselage* fuselage = BuildAircraft(root, Enums::PlaneMode::Fly);
         GameObject* bay = GameObject::Create("EjectPoint", fuselage->transform());
         bay->transform()->SetLocalPosition({0.0f, -2.2f, 0.0f});
 
         auto* fly = root.AddComponent<FlyCtrl>();
         fly->velocity = 30.0f;
         fly->rgdAll.clear();
-        for (const Ref<Plane1::DamageBaseSection>& section : damage->allSections) fly->rgdAll.push_back(section->rgd);
+        for (const Ref<Plane1::DamageBaseSection>& section : root.GetComponent<Plane1::DamageMain>()->allSections)
+            fly->rgdAll.push_back(section->rgd);
         fly->ejectPoint3D = bay->transform();
         root.AddComponent<OutOfAreaRemover>()->bodies = fly->rgdAll;
     });
+    // The same aircraft parked: it stands on the ground and takes blasts as soon as they reach it.
+    Templates::Register("ParkedAircraft", [](GameObject& root) { BuildAircraft(root, Enums::PlaneMode::Idle); });
 }
 }  // namespace
 

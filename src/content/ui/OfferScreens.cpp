@@ -142,8 +142,9 @@ void BuildLuckyBox(GameObject& root) {
     PanelParts parts = PanelFrame(root, {1100, 980}, "Lucky box!");
     box->txtHeader = parts.header;
     Transform* body = parts.body;
+    const std::string price = std::to_string(GameData::Ins().economy.luckyBoxPrice);
     box->txtMessage = Label("txtMessage", body, Place::At({0.5f, 1.0f}, {0, -136}, {960, 60}),
-                            "Open the box for 300 coins: weapons or coins inside!", Type::body, Palette::textDim);
+                            "Open the box for " + price + " coins: weapons or coins inside!", Type::body, Palette::textDim);
 
     // The 3D stage: the box, its light and its sparkles, drawn inside the panel.
     RectTransform* stage = Node("stage", body, Place::Centre({0, 40}, {10, 10}));
@@ -184,7 +185,7 @@ void BuildLuckyBox(GameObject& root) {
     box->imgMoney = UiArt::Coin();
 
     box->btnCancel = Button("btnCancel", body, Place::At({0.5f, 0.0f}, {-230, 44}, {400, 110}), "Back", Secondary());
-    box->btnOk = Button("btnOk", body, Place::At({0.5f, 0.0f}, {230, 44}, {400, 110}), "Open: 300", Primary(),
+    box->btnOk = Button("btnOk", body, Place::At({0.5f, 0.0f}, {230, 44}, {400, 110}), "Open: " + price, Primary(),
                         UiArt::Coin());
     box->btnGetIt = Button("btnGetIt", body, Place::At({0.5f, 0.0f}, {0, 44}, {400, 110}), "Get it!", Primary());
 }
