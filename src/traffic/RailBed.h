@@ -26,20 +26,23 @@ public:
     Ref<Terrain> terrain;
     Ref<RailTrack> track;
 
+    struct Piece {
+        Ref<GameObject> object;
+        float from, to;  // metres along the line
+        bool onGround;
+        std::vector<glm::vec3> samples;  // points of the line under it, with the ground's height there
+    };
+
     // `piece` covers the line from `from` to `to` (metres along it).
     void AddPiece(GameObject* piece, float from, float to, bool onGround);
     int piecesLeft() const;
+    // In the order they were laid, from the line's start.
+    const std::vector<Piece>& pieces() const { return pieces_; }
 
     void Start() override;
     void Update() override;
 
 private:
-    struct Piece {
-        Ref<GameObject> object;
-        float from, to;
-        bool onGround;
-        std::vector<glm::vec3> samples;  // points of the line under it, with the ground's height there
-    };
     void Sample(Piece& piece) const;
 
     std::vector<Piece> pieces_;

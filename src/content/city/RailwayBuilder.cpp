@@ -337,10 +337,15 @@ Train::RailwayCtrl* BuildRailway(const std::string& cityName, const CityLayout& 
 
 void RegisterTrainState() {
     StateKeys::Register("trains", [](nlohmann::json& state) {
-        int vehicles = 0, moving = 0, stopped = 0, hit = 0, burning = 0, spawned = 0;
+        int vehicles = 0, moving = 0, stopped = 0, hit = 0, burning = 0, spawned = 0, closed = 0, waiting = 0;
         nlohmann::json out;
         for (const auto& object : World::Current().objects()) {
             if (!object->activeInHierarchy()) continue;
+            if (const auto* crossing = object->GetComponent<LevelCrossing>()) {
+                closed += crossing->closed() ? 1 : 0;
+                for (const Ref<LevelCrossingGate>& gate : crossing->gates)
+                    if (gate) waiting += static_cast<int>(gate->waitingCars.size());
+            }
             if (const auto* railway = object->GetComponent<Train::RailwayCtrl>()) {
                 spawned += railway->trainsCreated;
                 for (const Ref<Train::TrainBaseCtrl>& v : railway->train()) {
@@ -374,6 +379,8 @@ void RegisterTrainState() {
         out["hit"] = hit;
         out["burning"] = burning;
         out["spawned"] = spawned;
+        out["crossingsClosed"] = closed;
+        out["carsWaiting"] = waiting;
         state["trains"] = out;
     });
 }

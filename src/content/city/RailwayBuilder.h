@@ -21,6 +21,7 @@ Train::RailwayCtrl* BuildRailway(const std::string& cityName, const CityLayout& 
 // The railway's zones meet train vehicles only: no other body stops a train's engine or
 // reaches its spawner zones.
 void ApplyRailwayLayerMatrix();
-// trains.{vehicles,moving,stopped,hit,burning,spawned} and the leading vehicle's place
-// (trains.{x,y,z,speed}) in the state dump.
+// trains.{vehicles,moving,stopped,hit,burning,spawned}, the leading vehicle's place
+// (trains.{x,y,z,along,speed}), the level crossings closed and the cars waiting at them
+// (trains.{crossingsClosed,carsWaiting}) in the state dump.
 void RegisterTrainState();

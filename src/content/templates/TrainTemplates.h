@@ -16,7 +16,7 @@ constexpr int kMinCarriages = 3, kMaxCarriages = 5;
 constexpr float kLocomotiveLength = 11.0f;  // metres, buffers included
 constexpr float kCarriageLength = 10.0f;
 constexpr float kGap = 0.8f;                // metres between two vehicles' buffers
-constexpr float kHealth = 40.0f;
+constexpr float kHealth = 20.0f;  // a near hit of a large bomb, with the landing, burns a locomotive
 constexpr float kCouplingStrength = 9000.0f;  // N a coupling holds before it breaks
 
 // Metres from the locomotive's middle to the back of the longest train.
