@@ -178,6 +178,7 @@ int RunApp(const Options& options) {
                                                          : NetworkReachability::ReachableViaLocalAreaNetwork);
 
     if (options.difficulty) Settings::difficulLevel = *options.difficulty;
+    Settings::askForRating = options.script.empty();
     ScriptRunner::RegisterBuiltins();
     Content::RegisterAll();
     UiAutomation::RegisterCommands();
