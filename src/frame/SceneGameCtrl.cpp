@@ -20,6 +20,7 @@ SceneGameCtrl* SceneGameCtrl::Ins() {
 void SceneGameCtrl::SetBalance(int32_t value) {
     _balance = value;
     Saves::WriteBalance(value);
+    onBalanceChanged.Invoke(value);
 }
 
 void SceneGameCtrl::PayReward(int coins, int stars) {

@@ -1,4 +1,5 @@
-// WeaponData: one weapon's tunables and run-time state; WeaponDataHub: all eleven of them.
+// WeaponData: one weapon's tunables and run-time state; WeaponDataHub: one for each weapon of
+// frame/WeaponList.h.
 #pragma once
 
 #include <array>
@@ -13,7 +14,6 @@
 #include "frame/WeaponList.h"
 
 class Sprite;
-class ButtonWeaponCtrl;
 
 struct WeaponData {
     // The falling bomb of a weapon whose asset is one: a template named after the asset is
@@ -46,7 +46,6 @@ struct WeaponData {
     // Run time, kept from one scene to the next for the life of the process.
     int32_t amount = 0;
     int32_t minedStars = 0;
-    Ref<ButtonWeaponCtrl> btn;
 };
 
 struct WeaponDataHub {

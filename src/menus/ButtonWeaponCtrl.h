@@ -5,6 +5,10 @@
 // lock.
 #pragma once
 
+#include <array>
+
+#include "engine/Ref.h"
+#include "frame/Enums.h"
 #include "widgets/ButtonCtrl.h"
 
 class RectTransform;
@@ -26,6 +30,9 @@ public:
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;
 
+    // The shop's button of `type`, null while the shop has none.
+    static ButtonWeaponCtrl* Of(Enums::Weapon type);
+
     void Init(int pageIndex);
     // Adds charges, saves them and shows the new count.
     void Add(int increaseValue);
@@ -34,6 +41,8 @@ public:
     void UpdateAmountText();
 
 private:
+    static inline std::array<Ref<ButtonWeaponCtrl>, Enums::kWeaponCount> buttons_;
+
     bool unlimited() const;
     void UpdateUnlockProgress();
 };

@@ -9,7 +9,6 @@
 #include "frame/SceneGameCtrl.h"
 #include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelAddCoins.h"
-#include "menus/PanelBalance.h"
 #include "weapons/PageGameCtrl.h"
 #include "weapons/WeaponCtrl.h"
 #include "widgets/PageArrows.h"
@@ -72,12 +71,11 @@ void PanelWeapon::Close() {
     PauseEnd();
     if (pageGame) {
         if (WeaponCtrl::currentWeapon) pageGame->UpdateWeaponPanelButton(*WeaponCtrl::currentWeapon);
-        if (pageGame->panelBalance) pageGame->panelBalance->UpdateCoins(0);
     }
 }
 
 ButtonWeaponCtrl* PanelWeapon::GetCurrentWeaponButton() const {
-    return WeaponCtrl::currentWeapon ? WeaponCtrl::currentWeapon->btn.get() : nullptr;
+    return WeaponCtrl::currentWeapon ? ButtonWeaponCtrl::Of(WeaponCtrl::currentWeapon->type) : nullptr;
 }
 
 void PanelWeapon::UpdateBalanceText() {
@@ -120,7 +118,7 @@ void PanelWeapon::TryToBuy() {
     {
         Saves::Batch purchase;  // the coins go only with the charge they buy
         scene->SetBalance(static_cast<int32_t>(rest));
-        if (ButtonWeaponCtrl* button = weapon->btn.get()) button->Add(1);
+        if (ButtonWeaponCtrl* button = ButtonWeaponCtrl::Of(weapon->type)) button->Add(1);
     }
     UpdateBalanceText();
 }

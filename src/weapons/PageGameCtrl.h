@@ -13,7 +13,6 @@
 
 class ButtonCtrl;
 class GameNotice;
-class PanelBalance;
 class UI_Joystick;
 class UI_Sliders;
 struct CityData;
@@ -28,7 +27,6 @@ public:
     Ref<ButtonCtrl> btnWeaponPanel;  // opens the weapon shop (wired by the shop)
     Ref<GameObject> imgWarning;      // shown when the current weapon has no charges
     Ref<GameObject> txtWarning;
-    Ref<PanelBalance> panelBalance;
     Prefabs* prefabsLocal = nullptr;
     Ref<UI_Joystick> joystickMove;
     Ref<UI_Joystick> joystickRotate;

@@ -37,7 +37,7 @@ protected:
     PanelBalance* Panel() {
         Steps(2);  // the scene opens its game page, and the panel picks its mining weapon
         SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get();
-        return page ? page->panelBalance.get() : nullptr;
+        return page ? page->gameObject()->GetComponentInChildren<PanelBalance>() : nullptr;
     }
 };
 

@@ -103,7 +103,7 @@ ButtonCtrl* FireButton(Transform* page) {
 // The coins and star-mining plate, top centre. Laid out for a balance of seven digits and a
 // star count of "850 / 850" in the room that the narrowest screen (4:3, 1440 units) leaves
 // between the pause and restart buttons and the weapon button.
-PanelBalance* Balance(Transform* page) {
+void Balance(Transform* page) {
     UiImage* plate = Image("panelBalance", page, Place::At({0.5f, 1.0f}, {0, -28}, {736, 112}), Palette::hud,
                            UiArt::Box(), true);
     plate->raycastTarget = false;
@@ -120,7 +120,6 @@ PanelBalance* Balance(Transform* page) {
                               TextAnchor::MiddleLeft, true);
     balance->txtAddedStars = Label("txtAddedStars", t, Place::At({1, 0}, {-16, -64}, {196, 56}), "", Type::body,
                                    glm::vec4(0, 1, 0, 0), TextAnchor::MiddleLeft, true);
-    return balance;
 }
 
 // The notice, top centre below the weapon button's warnings: one line of news at a time, on a
@@ -269,7 +268,7 @@ void BuildGamePage(GameObject& root) {
                             UiArt::ControlIcon(UiArt::Icon::Pause));
     page->btnReset = Button("btnReset", t, Place::At({0, 1}, {170, -30}, {118, 118}), "", Secondary(),
                             UiArt::ControlIcon(UiArt::Icon::Restart));
-    page->panelBalance = Balance(t);
+    Balance(t);
 
     ButtonStyle weaponStyle{Palette::hud, Palette::plainPressed, Type::header};
     page->btnWeaponPanel = Button("btnWeaponPanel", t, Place::At({1, 1}, {-36, -30}, {300, 150}), "", weaponStyle);
