@@ -1,15 +1,8 @@
 #include "app/Options.h"
 
-#include <charconv>
 #include <cmath>
 
-namespace {
-template <typename T>
-bool ParseNumber(const std::string& text, T& out) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
-}
-}  // namespace
+#include "engine/NumberText.h"
 
 const char* UsageText() {
     return "usage: rubble [--headless] [--no-render] [--scene NAME] [--difficulty Sandbox|Easy|Medium|Hard]\n"
@@ -51,10 +44,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 return fail("--device needs handheld or desktop");
             o.device = v == "desktop" ? DeviceClass::Desktop : DeviceClass::Handheld;
         } else if (flag == "--ad-fill") {
-            if (!value(v) || !ParseNumber(v, o.adFill) || !(o.adFill >= 0.0f && o.adFill <= 1.0f))
+            if (!value(v) || !NumberText::Parse(v, o.adFill) || !(o.adFill >= 0.0f && o.adFill <= 1.0f))
                 return fail("--ad-fill needs the share of ad loads that fill, from 0 to 1");
         } else if (flag == "--ad-delay") {
-            if (!value(v) || !ParseNumber(v, o.adDelay) || !(o.adDelay >= 0.0f && o.adDelay <= 600.0f))
+            if (!value(v) || !NumberText::Parse(v, o.adDelay) || !(o.adDelay >= 0.0f && o.adDelay <= 600.0f))
                 return fail("--ad-delay needs the seconds an ad takes to load");
         } else if (flag == "--scene") {
             if (!value(o.scene)) return fail("--scene needs a scene name");
@@ -63,15 +56,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.difficulty = Enums::ParseDifficultLevel(v);
             if (!o.difficulty) return fail("unknown difficulty '" + v + "' (Sandbox, Easy, Medium or Hard)");
         } else if (flag == "--seed") {
-            if (!value(v) || !ParseNumber(v, o.seed)) return fail("--seed needs a whole number");
+            if (!value(v) || !NumberText::Parse(v, o.seed)) return fail("--seed needs a whole number");
             o.seedGiven = true;
         } else if (flag == "--fixed-dt") {
-            if (!value(v) || !ParseNumber(v, o.fixedDt) || !(o.fixedDt > 0.0 && o.fixedDt <= 1.0))
+            if (!value(v) || !NumberText::Parse(v, o.fixedDt) || !(o.fixedDt > 0.0 && o.fixedDt <= 1.0))
                 return fail("--fixed-dt needs seconds per frame in (0, 1]");
         } else if (flag == "--frames") {
-            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a count");
+            if (!value(v) || !NumberText::Parse(v, o.frames) || o.frames < 0) return fail("--frames needs a count");
         } else if (flag == "--seconds") {
-            if (!value(v) || !ParseNumber(v, o.seconds) || !(o.seconds >= 0.0)) return fail("--seconds needs seconds");
+            if (!value(v) || !NumberText::Parse(v, o.seconds) || !(o.seconds >= 0.0)) return fail("--seconds needs seconds");
         } else if (flag == "--script") {
             if (!value(o.script)) return fail("--script needs a file");
         } else if (flag == "--data-dir") {
@@ -85,8 +78,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (flag == "--size") {
             if (!value(v)) return fail("--size needs WIDTHxHEIGHT");
             const size_t x = v.find('x');
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) ||
-                !ParseNumber(v.substr(x + 1), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
+            if (x == std::string::npos || !NumberText::Parse(v.substr(0, x), o.width) ||
+                !NumberText::Parse(v.substr(x + 1), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
                 o.height > 8192)
                 return fail("--size needs WIDTHxHEIGHT, for example 1280x720");
         } else {

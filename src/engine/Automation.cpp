@@ -5,12 +5,13 @@
 #include <cmath>
 #include <map>
 
+#include "engine/NumberText.h"
+
 std::optional<double> ScriptLine::number_arg(size_t i) const {
     if (i + 1 >= words.size()) return std::nullopt;
     const std::string& word = words[i + 1];
     double value = 0.0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+    if (!NumberText::Parse(word, value) || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

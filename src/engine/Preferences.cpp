@@ -12,6 +12,7 @@
 
 #include "engine/Log.h"
 #include "engine/platform/FolderLock.h"
+#include "engine/platform/SaveStorage.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -252,6 +253,7 @@ bool Persist(bool force) {
     }
     store.pending.clear();
     store.wipePending = false;
+    SaveStorage::Written();
     if (store.failing) {
         store.failing = false;
         Debug::Log("The preferences store " + store.path + " is written again");
@@ -334,7 +336,8 @@ void Preferences::Close() {
     if (!store.open) return;
     store.batchDepth = 0;
     Persist(true);
-    CloseConnection();
+    CloseConnection();  // which folds the write-ahead log into the database file
+    SaveStorage::Written();
     folderLock.Release();
     store = Store{};
 }

@@ -1,18 +1,16 @@
 // BasePanel: a panel of the scene's chain of panels over the page. The last one opened has
-// the focus; the ones that stop the game do it through PauseStart and PauseEnd.
+// the focus; the ones that stop the game do it through PauseStart and PauseEnd. A panel that
+// pops in and out has its AnimUI on its own object.
 #pragma once
 
 #include "engine/Action.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
-class AnimUI;
-
 class BasePanel : public Component {
 public:
     Action OnEnterFocus;  // the panel became the top of the chain (a frame after it opened)
     Action OnLostFocus;   // another panel opened over it
-    Ref<AnimUI> anim;     // its pop-in/pop-out animator, where it has one
 
     // Time scale 0 and the sound effects paused; PauseEnd undoes both. No nesting count: the
     // last call decides.

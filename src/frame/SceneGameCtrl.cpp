@@ -8,6 +8,7 @@
 #include "frame/GameData.h"
 #include "frame/GraphicCtrl.h"
 #include "frame/Saves.h"
+#include "frame/Settings.h"
 
 SceneGameCtrl* SceneGameCtrl::Ins() {
     if (!_locIns) {
@@ -19,6 +20,7 @@ SceneGameCtrl* SceneGameCtrl::Ins() {
 void SceneGameCtrl::SetBalance(int32_t value) {
     _balance = value;
     Saves::WriteBalance(value);
+    onBalanceChanged.Invoke(value);
 }
 
 void SceneGameCtrl::PayReward(int coins, int stars) {
@@ -46,7 +48,7 @@ void SceneGameCtrl::Awake() {
 }
 
 void SceneGameCtrl::RateUsHandle(float averageFpsDuringExplosion) {
-    if (averageFpsDuringExplosion < 30.0f || isRateUsDialogShowed) return;
+    if (!Settings::askForRating || averageFpsDuringExplosion < 30.0f || isRateUsDialogShowed) return;
     isRateUsDialogShowed = true;
     Saves::WriteRateUs(1);
     if (BaseScene* scene = BaseScene::Ins.get(); scene && scene->prefabsShared)

@@ -39,7 +39,11 @@ public:
     static SceneGameCtrl* Ins();
 
     int32_t balance() const { return _balance; }
+    // Sets and saves the balance, then tells onBalanceChanged's listeners.
     void SetBalance(int32_t value);
+    // The balance changed (to the value given): spent in the shop, won, granted, paid. The game
+    // page's balance panel listens and shows it.
+    Event<int32_t> onBalanceChanged;
 
     // What destruction pays: `coins` (0 when it pays none, already added to the balance) and
     // `stars`. The game page's balance panel listens: it shows the coins and credits the stars

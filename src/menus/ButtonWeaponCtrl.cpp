@@ -15,12 +15,14 @@
 #include "weapons/PageGameCtrl.h"
 #include "weapons/WeaponCtrl.h"
 
-bool ButtonWeaponCtrl::unlimited() const { return !data || data->type == Enums::Weapon::BombSmall1x; }
+bool ButtonWeaponCtrl::unlimited() const { return !data || data->isFree(); }
+
+ButtonWeaponCtrl* ButtonWeaponCtrl::Of(Enums::Weapon type) { return buttons_[static_cast<size_t>(type)].get(); }
 
 void ButtonWeaponCtrl::Init(int pageIndex) {
     parentPageIndex = pageIndex;
     if (!data) return;
-    data->btn = this;
+    buttons_[static_cast<size_t>(data->type)] = this;
     Click = [this](ButtonCtrl*) {
         if (SpaceGame::PanelWeapon* shop = SpaceGame::PanelWeapon::Ins.get()) shop->OnWeaponSelect(this);
     };

@@ -87,7 +87,7 @@ void PageMenuCtrl::ClickAbout(ButtonCtrl*) {
     if (!scene || !scene->prefabsShared) return;
     PanelMessageBox* box = scene->LoadPanel<PanelMessageBox>(scene->prefabsShared->panelMessageBox);
     if (!box) return;
-    if (box->anim) box->anim->Appear(1.2f, 0.0f, 10.0f);
+    if (AnimUI* anim = box->GetComponent<AnimUI>()) anim->Appear(1.2f, 0.0f, 10.0f);
     if (box->txtHeader) box->txtHeader->text = "About";
     if (box->txtMessage) box->txtMessage->text = kAboutMessage;
     Ref<PanelMessageBox> boxRef = box;
@@ -98,8 +98,8 @@ void PageMenuCtrl::ClickAbout(ButtonCtrl*) {
             auto close = [boxRef] {
                 if (BaseScene* s = BaseScene::Ins.get()) s->ClosePanel(boxRef.get());
             };
-            if (b->anim) {
-                b->anim->Disappear(0.0f, 7.0f, close);
+            if (AnimUI* anim = b->GetComponent<AnimUI>()) {
+                anim->Disappear(0.0f, 7.0f, close);
             } else {
                 close();
             }

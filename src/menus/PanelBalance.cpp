@@ -15,6 +15,7 @@
 void PanelBalance::Awake() {
     SceneGameCtrl* scene = SceneGameCtrl::Ins();
     if (!scene) return;
+    scene->onBalanceChanged.Subscribe(this, [this](int32_t) { UpdateCoins(0); });
     scene->onRewardPaid.Subscribe(this, [this](int coins, int stars) {
         if (coins != 0) UpdateCoins(coins);
         AddMinedStars(stars);

@@ -19,7 +19,7 @@ public:
     Ref<Text> txtAddedStars;
     Ref<UiImage> miningWeaponIcon;
 
-    // Listens to the game scene's rewards.
+    // Listens to the game scene's balance and rewards.
     void Awake() override;
     void Start() override;
     void OnApplicationPause(bool) override { SaveMiningWeapon(); }

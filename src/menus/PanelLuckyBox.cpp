@@ -117,7 +117,7 @@ void PanelLuckyBox::GiveReward() {
         return;
     }
     ShowPrize(std::to_string(prize.amount) + "x", prize.weapon->icon);
-    if (ButtonWeaponCtrl* button = prize.weapon->btn.get()) {
+    if (ButtonWeaponCtrl* button = ButtonWeaponCtrl::Of(prize.weapon->type)) {
         button->Add(prize.amount);
         button->UpdateLockState();
     }

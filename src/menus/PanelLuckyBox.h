@@ -1,8 +1,8 @@
-// PanelLuckyBox: for a price in coins (300 as shipped) the player opens a box holding charges of one weapon or a sum
-// of coins. The prize is drawn and credited the moment the opening starts; the show only
-// reveals it: the bobbing box drops, four lights come on with rising ticks, the lid swings
-// open and the prize rises out spinning and grows while the box shrinks away. It opens over
-// the paused weapon shop, so everything here runs on real time.
+// PanelLuckyBox: for a price in coins (300 as shipped) the player opens a box holding charges
+// of one weapon or a sum of coins. The prize is drawn and credited the moment the opening
+// starts; the show only reveals it: the bobbing box drops, four lights come on with rising
+// ticks, the lid swings open and the prize rises out spinning and grows while the box shrinks
+// away. It opens over the paused weapon shop, so everything here runs on real time.
 #pragma once
 
 #include <climits>

@@ -39,7 +39,7 @@ void PanelMap::OnBack() {
 }
 
 void PanelMap::AnimateAppear() {
-    if (anim) anim->Appear(1.2f, 0.0f, 10.0f);
+    if (AnimUI* anim = GetComponent<AnimUI>()) anim->Appear(1.2f, 0.0f, 10.0f);
 }
 
 void PanelMap::Close() { DisappearAndClose(this); }

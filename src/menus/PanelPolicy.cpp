@@ -15,7 +15,6 @@ namespace SpaceMenu {
 
 void PanelPolicy::Start() {
     InitBtnColors();
-    if (!anim) anim = GetComponent<AnimUI>();
     if (linkPrivacyPolicy)
         linkPrivacyPolicy->Click = [](BaseButton*) { Application::OpenURL(GameData::Ins().settings.privacyPolicyUrl); };
     if (btnCheckbox) btnCheckbox->Click = [this](ButtonCtrl* b) { BtnCheckboxAct(b); };
@@ -62,7 +61,7 @@ void PanelPolicy::BtnOkAct(ButtonCtrl*) {
         }
         if (BaseScene* scene = BaseScene::Ins.get()) scene->ClosePanel(self.get());
     };
-    if (anim) {
+    if (AnimUI* anim = GetComponent<AnimUI>()) {
         anim->Disappear(0.0f, 7.0f, accept);
     } else {
         accept();

@@ -9,7 +9,6 @@
 #include "frame/SceneGameCtrl.h"
 #include "menus/ButtonWeaponCtrl.h"
 #include "menus/PanelAddCoins.h"
-#include "menus/PanelBalance.h"
 #include "weapons/PageGameCtrl.h"
 #include "weapons/WeaponCtrl.h"
 #include "widgets/PageArrows.h"
@@ -72,12 +71,11 @@ void PanelWeapon::Close() {
     PauseEnd();
     if (pageGame) {
         if (WeaponCtrl::currentWeapon) pageGame->UpdateWeaponPanelButton(*WeaponCtrl::currentWeapon);
-        if (pageGame->panelBalance) pageGame->panelBalance->UpdateCoins(0);
     }
 }
 
 ButtonWeaponCtrl* PanelWeapon::GetCurrentWeaponButton() const {
-    return WeaponCtrl::currentWeapon ? WeaponCtrl::currentWeapon->btn.get() : nullptr;
+    return WeaponCtrl::currentWeapon ? ButtonWeaponCtrl::Of(WeaponCtrl::currentWeapon->type) : nullptr;
 }
 
 void PanelWeapon::UpdateBalanceText() {
@@ -105,13 +103,13 @@ void PanelWeapon::HighlightItem(ButtonWeaponCtrl* button) {
     if (txtWeaponName) txtWeaponName->text = data->name;
     if (txtWeaponPrice) txtWeaponPrice->text = std::to_string(data->price);
     if (btnBuy)
-        btnBuy->gameObject()->SetActive(!WeaponCtrl::IsLocked(*data) && data->type != Enums::Weapon::BombSmall1x);
+        btnBuy->gameObject()->SetActive(!WeaponCtrl::IsLocked(*data) && !data->isFree());
 }
 
 void PanelWeapon::TryToBuy() {
     WeaponData* weapon = WeaponCtrl::currentWeapon;
     SceneGameCtrl* scene = SceneGameCtrl::Ins();
-    if (!weapon || !scene || weapon->type == Enums::Weapon::BombSmall1x) return;
+    if (!weapon || !scene || weapon->isFree()) return;
     const int64_t rest = static_cast<int64_t>(scene->balance()) - weapon->price;
     if (rest < 0) {
         OpenAddCoins("No More Coins!");
@@ -120,7 +118,7 @@ void PanelWeapon::TryToBuy() {
     {
         Saves::Batch purchase;  // the coins go only with the charge they buy
         scene->SetBalance(static_cast<int32_t>(rest));
-        if (ButtonWeaponCtrl* button = weapon->btn.get()) button->Add(1);
+        if (ButtonWeaponCtrl* button = ButtonWeaponCtrl::Of(weapon->type)) button->Add(1);
     }
     UpdateBalanceText();
 }

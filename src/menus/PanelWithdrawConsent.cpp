@@ -9,8 +9,7 @@
 namespace SpaceMenu {
 
 void PanelWithdrawConsent::Start() {
-    anim = GetComponent<AnimUI>();
-    if (anim) anim->Appear(1.2f, 0.0f, 10.0f);
+    if (AnimUI* anim = GetComponent<AnimUI>()) anim->Appear(1.2f, 0.0f, 10.0f);
     if (btnYes)
         btnYes->Click = [this](ButtonCtrl*) {
             Saves::WriteNpa(-1);
@@ -18,8 +17,8 @@ void PanelWithdrawConsent::Start() {
             BaseScene* scene = BaseScene::Ins.get();
             PageMenuCtrl* menu = PageMenuCtrl::Ins.get();
             if (!scene || !menu || !menu->prefabsLocal) return;
-            if (BasePanel* policy = scene->LoadPanel(menu->prefabsLocal->panelPolicy); policy && policy->anim)
-                policy->anim->Appear(1.2f, 0.0f, 10.0f);
+            if (BasePanel* policy = scene->LoadPanel(menu->prefabsLocal->panelPolicy))
+                if (AnimUI* anim = policy->GetComponent<AnimUI>()) anim->Appear(1.2f, 0.0f, 10.0f);
         };
     if (btnNo) btnNo->Click = [this](ButtonCtrl*) { DisappearAndClose(this); };
 }

@@ -13,7 +13,6 @@
 
 class ButtonCtrl;
 class GameNotice;
-class PanelBalance;
 class UI_Joystick;
 class UI_Sliders;
 struct CityData;
@@ -28,7 +27,6 @@ public:
     Ref<ButtonCtrl> btnWeaponPanel;  // opens the weapon shop (wired by the shop)
     Ref<GameObject> imgWarning;      // shown when the current weapon has no charges
     Ref<GameObject> txtWarning;
-    Ref<PanelBalance> panelBalance;
     Prefabs* prefabsLocal = nullptr;
     Ref<UI_Joystick> joystickMove;
     Ref<UI_Joystick> joystickRotate;
@@ -58,7 +56,7 @@ public:
     void Start() override;
     void OnBack() override;
 
-    // The weapon-shop button shows the weapon's icon and its charges ("∞" for the small bomb).
+    // The weapon-shop button shows the weapon's icon and its charges ("∞" for the free weapon).
     void UpdateWeaponPanelButton(const WeaponData& data);
     // Writes a charge count (or any text; empty shows nothing) into the weapon-shop button.
     void UpdateWeaponPanelAmount(const std::string& value);

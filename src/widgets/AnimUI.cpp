@@ -131,7 +131,7 @@ void DisappearAndClose(BasePanel* panel) {
     auto close = [self] {
         if (BaseScene* scene = BaseScene::Ins.get()) scene->ClosePanel(self.get());
     };
-    if (AnimUI* anim = panel->anim.get()) {
+    if (AnimUI* anim = panel->GetComponent<AnimUI>()) {
         anim->Disappear(0.0f, 7.0f, close);
     } else {
         close();

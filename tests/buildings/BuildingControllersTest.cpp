@@ -37,7 +37,7 @@ protected:
     PanelBalance* Panel() {
         Steps(2);  // the scene opens its game page, and the panel picks its mining weapon
         SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get();
-        return page ? page->panelBalance.get() : nullptr;
+        return page ? page->gameObject()->GetComponentInChildren<PanelBalance>() : nullptr;
     }
 };
 
@@ -310,6 +310,23 @@ TEST_F(ReactorTest, StoreyCountsOnlyStandingLooseWalls) {
     EXPECT_EQ(a->levels.size(), 2u);
     EXPECT_FALSE(level->levelDestroyed);
     Break(level, 4);
+    EXPECT_TRUE(level->levelDestroyed);
+    EXPECT_EQ(a->levels.size(), 1u);
+}
+
+TEST_F(ReactorTest, StoreyWithMostOfItsWallsBlownAwayComesDown) {
+    // A nuclear blast blows a reactor's walls away rather than loosening them: once under a
+    // quarter of them stand, the storey falls instead of leaving its floors in the air.
+    ReactorLevelCtrl* level = Storey(a, 1);
+    const size_t walls = level->walls.size();
+    const size_t keep = (walls + 3) / 4;  // a quarter, rounded up: still enough to stand on
+    for (size_t i = keep; i < walls; ++i) Destroy(level->walls[i]->gameObject());
+    Steps(1);
+    level->LevelIntegrityCheck();
+    EXPECT_FALSE(level->levelDestroyed);
+    Destroy(level->walls[0]->gameObject());
+    Steps(1);
+    level->LevelIntegrityCheck();
     EXPECT_TRUE(level->levelDestroyed);
     EXPECT_EQ(a->levels.size(), 1u);
 }

@@ -106,9 +106,8 @@ TEST_F(ScreensTest, TheGamePageFitsEveryLandscapeScreenWithoutOverlaps) {
 }
 
 TEST_F(ScreensTest, TheBalanceHasRoomForSevenDigitsOnEveryScreen) {
-    SceneGameCtrl::Ins()->SetBalance(9999999);
-    page->panelBalance->UpdateCoins(0);
-    page->panelBalance->txtStars->text = "850 / 850";
+    SceneGameCtrl::Ins()->SetBalance(9999999);  // the balance panel shows it
+    page->gameObject()->GetComponentInChildren<PanelBalance>()->txtStars->text = "850 / 850";
     Tap("btnWeaponPanel");
     ASSERT_EQ(SpaceGame::PanelWeapon::Ins->txtBallance->text, "9999999");
     // Each group: the readouts that sit side by side and must neither spill out of their

@@ -104,7 +104,7 @@ TEST_F(OffersTest, TryItAddsTheWeaponsChargesThroughItsButtonAndMakesItUsable) {
     WeaponData& weapon = Weapon(type);
     ASSERT_TRUE(WeaponCtrl::IsLocked(weapon));
     Tap("btnWeaponPanel");
-    ButtonWeaponCtrl* button = weapon.btn.get();
+    ButtonWeaponCtrl* button = ButtonWeaponCtrl::Of(type);
     ASSERT_TRUE(button->lockOverlay->activeSelf());
     const std::string tryIt = "btn" + std::string(Enums::Name(type)) + "/btnTryIt";
 

@@ -15,7 +15,7 @@ using W = Enums::Weapon;
 
 class BalanceTest : public GameUiFixture {
 protected:
-    PanelBalance& balance() { return *page->panelBalance.get(); }
+    PanelBalance& balance() { return *page->gameObject()->GetComponentInChildren<PanelBalance>(); }
 };
 
 TEST_F(BalanceTest, StarsGoToTheMiningWeaponAndAreSavedWhenTheAppPausesOrQuits) {

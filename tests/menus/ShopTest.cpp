@@ -29,7 +29,7 @@ protected:
     }
     bool Shown(Component* c) { return c && c->gameObject()->activeInHierarchy(); }
     bool Shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
-    ButtonWeaponCtrl* ButtonOf(W type) { return Weapon(type).btn.get(); }
+    ButtonWeaponCtrl* ButtonOf(W type) { return ButtonWeaponCtrl::Of(type); }
     std::string ButtonName(W type) { return "btn" + std::string(Enums::Name(type)); }
     void Unlock(W type) { Weapon(type).minedStars = Weapon(type).starsToUnlock; }
 };

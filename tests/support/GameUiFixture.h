@@ -21,7 +21,6 @@ protected:
             WeaponData& w = GameData::Ins().weaponDataHub.Get(type);
             w.amount = 0;
             w.minedStars = 0;
-            w.btn = nullptr;
         }
         SceneFixture::SetUp();
         Steps(1);  // the page's own first frame

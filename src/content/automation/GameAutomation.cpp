@@ -21,8 +21,8 @@
 #include "frame/Saves.h"
 #include "frame/SceneGameCtrl.h"
 #include "frame/Settings.h"
-#include "menus/PanelBalance.h"
 #include "weapons/PageGameCtrl.h"
+#include "weapons/UI_Joystick.h"
 #include "weapons/WeaponCtrl.h"
 #include "widgets/GameNotice.h"
 
@@ -144,10 +144,7 @@ ScriptResult GiveCoins(const ScriptLine& line) {
     const auto balance = NewCount(scene ? scene->balance() : Saves::ReadBalance(), *n, "the balance", error);
     if (!balance) return ScriptResult::Fail("give-coins: " + error);
     if (scene) {
-        scene->SetBalance(*balance);
-        // The display follows, as it does after any change the player sees happen.
-        if (SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get(); page && page->panelBalance)
-            page->panelBalance->UpdateCoins(0);
+        scene->SetBalance(*balance);  // the balance panel shows it, as after any change
     } else {
         Saves::WriteBalance(*balance);
     }
@@ -226,7 +223,9 @@ void WriteBuildings(nlohmann::json& state) {
 }
 
 // camera.{x,y,z}: the main camera's place; height: above the ground under it; zoom: the game
-// page's zoom value (0 at the top of the band, 1 at its bottom); pitch: degrees below level.
+// page's zoom value (0 at the top of the band, 1 at its bottom); pitch: degrees below level;
+// heading: degrees the rig is turned about the vertical. sticks.{move,turn}.{x,y}: where the
+// game page's two sticks are on the screen (pixels, origin bottom left), for touches from outside.
 void WriteCamera(nlohmann::json& state) {
     Transform* camera = MainCameraTransform();
     if (!camera) return;
@@ -240,7 +239,13 @@ void WriteCamera(nlohmann::json& state) {
     if (pitch > 180.0f) pitch -= 360.0f;
     SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get();
     state["camera"] = {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"height", p.y - ground}, {"pitch", pitch},
-                       {"zoom", page ? page->zoomValue : 0.0f}};
+                       {"heading", camera->eulerAngles().y}, {"zoom", page ? page->zoomValue : 0.0f}};
+    auto centre = [](const Ref<UI_Joystick>& stick) {
+        const RectTransform* rect = stick ? stick->gameObject()->GetComponent<RectTransform>() : nullptr;
+        const glm::vec2 at = rect ? UiAutomation::ScreenCentre(*rect) : glm::vec2(0.0f);
+        return nlohmann::json{{"x", at.x}, {"y", at.y}};
+    };
+    if (page) state["sticks"] = {{"move", centre(page->joystickMove)}, {"turn", centre(page->joystickRotate)}};
 }
 
 // lastExplosion.{x,y,z}: where the latest explosion went off; miss: how far (over the ground)
@@ -256,6 +261,13 @@ void WriteLastExplosion(nlohmann::json& state) {
     last["building"] = building ? building->name : std::string();
     state["lastExplosion"] = last;
 }
+
+// ask-rate-us: lets the game ask for a rating in this scripted run, as it would for a player.
+ScriptResult AskRateUs(const ScriptLine& line) {
+    if (line.argCount() != 0) return ScriptResult::Fail("ask-rate-us takes nothing");
+    Settings::askForRating = true;
+    return ScriptResult::Next();
+}
 }  // namespace
 
 void RegisterGameAutomation() {
@@ -265,6 +277,7 @@ void RegisterGameAutomation() {
     ScriptCommands::Register("fire", "fire", Fire);
     ScriptCommands::Register("give-coins", "give-coins N", GiveCoins);
     ScriptCommands::Register("give", "give WEAPON N", Give);
+    ScriptCommands::Register("ask-rate-us", "ask-rate-us", AskRateUs);
     StateKeys::Register("game", WriteState);
     UiAutomation::SetFocusedPanelProvider(FocusedPanel);
     StateKeys::Register("buildings", WriteBuildings);

@@ -14,7 +14,7 @@
 class AudioCtrl;
 class BaseScene;
 class Camera;
-class CityData;
+struct CityData;
 class GameObject;
 class Light;
 class SceneGameCtrl;

@@ -16,7 +16,8 @@ std::string WarheadTemplateName(const std::string& explosion) {
 }
 
 void RegisterWarheadTemplates() {
-    for (const auto& [settingsName, unused] : GameData::Ins().explosions)
+    for (const auto& entry : GameData::Ins().explosions) {
+        const std::string& settingsName = entry.first;  // the browser build's clang cannot capture a structured binding
         Templates::Register(WarheadTemplateName(settingsName), [settingsName](GameObject& root) {
             const auto& explosions = GameData::Ins().explosions;
             const auto found = explosions.find(settingsName);
@@ -32,4 +33,5 @@ void RegisterWarheadTemplates() {
             // The visible blast is a little smaller than the damage sphere that pushes.
             explosion->ps = ExplosionEffects::Build(root, s.radius * 0.85f);
         });
+    }
 }

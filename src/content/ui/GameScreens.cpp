@@ -103,7 +103,7 @@ ButtonCtrl* FireButton(Transform* page) {
 // The coins and star-mining plate, top centre. Laid out for a balance of seven digits and a
 // star count of "850 / 850" in the room that the narrowest screen (4:3, 1440 units) leaves
 // between the pause and restart buttons and the weapon button.
-PanelBalance* Balance(Transform* page) {
+void Balance(Transform* page) {
     UiImage* plate = Image("panelBalance", page, Place::At({0.5f, 1.0f}, {0, -28}, {736, 112}), Palette::hud,
                            UiArt::Box(), true);
     plate->raycastTarget = false;
@@ -120,7 +120,6 @@ PanelBalance* Balance(Transform* page) {
                               TextAnchor::MiddleLeft, true);
     balance->txtAddedStars = Label("txtAddedStars", t, Place::At({1, 0}, {-16, -64}, {196, 56}), "", Type::body,
                                    glm::vec4(0, 1, 0, 0), TextAnchor::MiddleLeft, true);
-    return balance;
 }
 
 // The notice, top centre below the weapon button's warnings: one line of news at a time, on a
@@ -152,9 +151,9 @@ GameObject* FpsReadout(Transform* page) {
     return plate->gameObject();
 }
 
-// The shop's pages: the small bomb first, then the weapons in the order they unlock.
+// The shop's pages: the free weapon first, then the weapons in the order they unlock.
 std::vector<std::vector<W>> ShopPages() {
-    std::vector<W> order = {W::BombSmall1x};
+    std::vector<W> order = {kFreeWeapon};
     for (WeaponData* w : GameData::Ins().weaponDataHub.GetWeaponArray()) order.push_back(w->type);
     constexpr size_t perPage = 8;
     std::vector<std::vector<W>> pages;
@@ -176,14 +175,14 @@ ButtonWeaponCtrl* WeaponCard(Transform* page, W type, glm::vec2 at) {
     card->data = &data;
     Transform* t = card->transform();
     card->imgIcon = Picture("icon", t, Place::Centre({0, 0}, {160, 160}), data.icon);
-    // The small bomb is never counted: its label stays as made here.
+    // The free weapon is never counted: its label stays as made here.
     card->label = Label("label", t, Place::At({1, 0}, {-16, 8}, {120, 56}),
-                        type == W::BombSmall1x ? "\xE2\x88\x9E" : "0", Type::button, Palette::text,
+                        data.isFree() ? "\xE2\x88\x9E" : "0", Type::button, Palette::text,
                         TextAnchor::MiddleRight, true);
     card->shadow = Image("shadow", t, Place::Fill(), glm::vec4(0, 0, 0, 0.3f), UiArt::Box(), true);
     card->shadow->raycastTarget = false;
     card->shadow->SetEnabled(false);
-    if (type != W::BombSmall1x) {
+    if (!data.isFree()) {
         UiImage* cover = Image("lockOverlay", t, Place::Fill(), glm::vec4(0.02f, 0.03f, 0.05f, 0.72f), UiArt::Box(), true);
         cover->raycastTarget = false;
         Transform* c = cover->transform();
@@ -269,7 +268,7 @@ void BuildGamePage(GameObject& root) {
                             UiArt::ControlIcon(UiArt::Icon::Pause));
     page->btnReset = Button("btnReset", t, Place::At({0, 1}, {170, -30}, {118, 118}), "", Secondary(),
                             UiArt::ControlIcon(UiArt::Icon::Restart));
-    page->panelBalance = Balance(t);
+    Balance(t);
 
     ButtonStyle weaponStyle{Palette::hud, Palette::plainPressed, Type::header};
     page->btnWeaponPanel = Button("btnWeaponPanel", t, Place::At({1, 1}, {-36, -30}, {300, 150}), "", weaponStyle);

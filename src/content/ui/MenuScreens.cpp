@@ -56,9 +56,7 @@ void BuildMenuPage(GameObject& root) {
 
 void BuildPolicy(GameObject& root) {
     auto* policy = root.AddComponent<SpaceMenu::PanelPolicy>();
-    AnimUI* anim = root.AddComponent<AnimUI>();
-    anim->appear = true;  // it opens in the menu, where the game is never paused
-    policy->anim = anim;
+    root.AddComponent<AnimUI>()->appear = true;  // it opens in the menu, where the game is never paused
     Transform* body = PanelFrame(root, {1160, 760}, "Your privacy").body;
     Label("message", body, Place::Fill({70, 400, 70, 150}),
           "Rubble shows video ads you can choose to watch for coins. Please read our privacy policy and accept it to "

@@ -20,12 +20,8 @@
 namespace {
 using namespace Ui;
 
-// Panels grow from their centre; an animator that waits to be told.
-AnimUI* Animator(GameObject& root, BasePanel* panel) {
-    AnimUI* anim = root.AddComponent<AnimUI>();
-    panel->anim = anim;
-    return anim;
-}
+// Panels grow from their centre; an animator beside the panel that waits to be told.
+void Animator(GameObject& root) { root.AddComponent<AnimUI>(); }
 
 void BuildBlur(GameObject& root) {
     root.AddComponent<RectTransform>();
@@ -63,7 +59,7 @@ void BuildLoading(GameObject& root) {
 
 void BuildMap(GameObject& root) {
     auto* map = root.AddComponent<PanelMap>();
-    Animator(root, map);
+    Animator(root);
     Transform* body = PanelFrame(root, {1300, 1000}, "Choose a city").body;
     map->cityDataHub = &GameData::Ins().cityDataHub;
 
@@ -100,7 +96,7 @@ void BuildMap(GameObject& root) {
 
 void BuildMessageBox(GameObject& root) {
     auto* box = root.AddComponent<PanelMessageBox>();
-    Animator(root, box);
+    Animator(root);
     PanelParts parts = PanelFrame(root, {1040, 640}, "Message");
     box->txtHeader = parts.header;
     box->txtMessage = Label("txtMessage", parts.body, Place::Fill({70, 180, 70, 150}), "", Type::body, Palette::text);
@@ -109,7 +105,7 @@ void BuildMessageBox(GameObject& root) {
 
 void BuildRateUs(GameObject& root) {
     auto* rate = root.AddComponent<PanelRateUs>();
-    Animator(root, rate);
+    Animator(root);
     Transform* body = PanelFrame(root, {1040, 620}, "Enjoying Rubble?").body;
     Picture("star", body, Place::At({0.5f, 1.0f}, {0, -150}, {110, 110}), UiArt::Star());
     Label("message", body, Place::Fill({70, 170, 70, 280}),

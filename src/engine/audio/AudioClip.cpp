@@ -42,6 +42,14 @@ void AudioClip::Register(std::string_view path, Generator generator) {
 }
 
 void AudioClip::PrepareAll() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // Without threads a task started here would never run, and the first Load would wait for
+    // it for ever: every clip is made here and now, while the game is still loading.
+    std::vector<std::string> keys;
+    for (const auto& entry : generators()) keys.push_back(entry.first);
+    for (const std::string& key : keys) Load(key);
+    return;
+#endif
     for (const auto& [key, generator] : generators()) {
         if (clips().count(key) || preparing().count(key)) continue;
         // Generators are pure functions of nothing, safe to run on any thread.

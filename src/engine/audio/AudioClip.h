@@ -22,7 +22,7 @@ public:
     static AudioClip* Load(std::string_view path);
     // Starts making every registered clip on background threads (a few take tens of
     // milliseconds), so that the first Load during play does not stall a frame. A Load of a
-    // clip still being made waits for it.
+    // clip still being made waits for it. Without threads (the browser) it makes them all at once.
     static void PrepareAll();
 
     const std::string& name() const { return name_; }  // the last part of the path

@@ -1,5 +1,6 @@
 #include "engine/physics/TerrainShape.h"
 
+#include <algorithm>
 #include <cmath>
 
 TerrainShape::TerrainShape(int columns, int rows, const float* heights)

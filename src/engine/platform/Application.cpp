@@ -4,11 +4,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/SaveStorage.h"
 
 namespace {
 KeyCode ToKeyCode(SDL_Keycode key) {
@@ -141,3 +147,48 @@ bool Application::isMobilePlatform() {
     return simulateMobile_;
 #endif
 }
+
+#if defined(__EMSCRIPTEN__)
+
+int Application::Run(const std::string& saveFolder, Loop loop) {
+    // Kept until the last frame: the calls below return long before the game ends.
+    static std::unique_ptr<Loop> running;
+    running = std::make_unique<Loop>(std::move(loop));
+    SaveStorage::Load(saveFolder, [] {
+        if (const int failed = running->start()) {
+            BrowserPage::GameEnded(failed);
+            running.reset();
+            return;
+        }
+        BrowserPage::Open();
+        BrowserPage::RunFrames(running->realTime, [] {
+            if (running->step()) return true;
+            const int code = running->finish();
+            BrowserPage::Close();
+            SaveStorage::Flush();
+            BrowserPage::GameEnded(code);
+            running.reset();
+            return false;
+        });
+    });
+    return 0;
+}
+
+#else
+
+int Application::Run(const std::string&, Loop loop) {
+    // The save folder is on disk: nothing to load first.
+    if (const int failed = loop.start()) return failed;
+    using Clock = std::chrono::steady_clock;
+    for (;;) {
+        const auto frameBegin = Clock::now();
+        if (!loop.step()) break;
+        if (Display::mode() == DisplayMode::Window && targetFrameRate_ > 0) {
+            const auto budget = std::chrono::duration<double>(1.0 / targetFrameRate_);
+            std::this_thread::sleep_until(frameBegin + std::chrono::duration_cast<Clock::duration>(budget));
+        }
+    }
+    return loop.finish();
+}
+
+#endif

@@ -13,6 +13,21 @@ enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, R
 
 class Application {
 public:
+    // What Run needs of the game.
+    struct Loop {
+        std::function<int()> start;   // 0 when the game runs, otherwise the exit code
+        std::function<bool()> step;   // one frame; false once the game should end
+        std::function<int()> finish;  // after the last frame: the exit code
+        bool realTime = true;         // false: a fixed step, frames need not wait for the display
+    };
+    // Runs the game: `start` once the save folder is ready, `step` once a frame until it says
+    // stop, then `finish`. The desktop does it all here, a window's frames kept to
+    // targetFrameRate, and returns the exit code. A page cannot wait inside a call: in the
+    // browser the save folder is filled from the page's storage first (SaveStorage), each frame
+    // runs from one of the page's animation frames (back to back when not realTime), this
+    // returns 0 at once, and the page is told of the first frame and of the exit code.
+    static int Run(const std::string& saveFolder, Loop loop);
+
     // Frames per second the loop aims for; 0 or less means as fast as possible.
     static int targetFrameRate() { return targetFrameRate_; }
     static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }

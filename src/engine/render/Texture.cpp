@@ -23,6 +23,13 @@ std::vector<uint8_t> FlippedBlock(const std::vector<uint8_t>& pixels, int stride
     return out;
 }
 
+// One byte of alpha a pixel to four of RGBA: (255, 255, 255, a).
+std::vector<uint8_t> WhiteWithAlpha(const std::vector<uint8_t>& alpha) {
+    std::vector<uint8_t> out(alpha.size() * 4, 255);
+    for (size_t i = 0; i < alpha.size(); ++i) out[i * 4 + 3] = alpha[i];
+    return out;
+}
+
 // A 2 × 2 box filter: the next smaller mip level.
 std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& in, int& w, int& h, int bpp) {
     const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
@@ -250,26 +257,24 @@ int Texture::EffectiveMipLimit() const {
 
 void Texture::Upload() {
     const int bpp = bytesPerPixel();
-    const GLenum internal = format_ == TextureFormat::RGBA32 ? GL_RGBA8 : GL_R8;
-    const GLenum layout = format_ == TextureFormat::RGBA32 ? GL_RGBA : GL_RED;
+    // Alpha8 goes to the GPU as white RGBA with that alpha: WebGL 2 has no texture swizzle to
+    // sample a one-channel texture that way, and one upload path serves every platform.
+    auto forGpu = [this](std::vector<uint8_t> block) {
+        return format_ == TextureFormat::Alpha8 ? WhiteWithAlpha(block) : block;
+    };
     const int limit = EffectiveMipLimit();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool partial = !fullUpload_ && limit == 0 && uploadedLimit_ == 0;
     if (partial) {
         const int w = dirtyX1_ - dirtyX0_, h = dirtyY1_ - dirtyY0_;
-        const std::vector<uint8_t> block = FlippedBlock(pixels_, width_, dirtyX0_, dirtyY0_, w, h, bpp);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, dirtyX0_, height_ - dirtyY1_, w, h, layout, GL_UNSIGNED_BYTE, block.data());
+        const std::vector<uint8_t> block = forGpu(FlippedBlock(pixels_, width_, dirtyX0_, dirtyY0_, w, h, bpp));
+        glTexSubImage2D(GL_TEXTURE_2D, 0, dirtyX0_, height_ - dirtyY1_, w, h, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
     } else {
         std::vector<uint8_t> level = FlippedBlock(pixels_, width_, 0, 0, width_, height_, bpp);
         int w = width_, h = height_;
         for (int i = 0; i < limit; ++i) level = HalfSize(level, w, h, bpp);
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), w, h, 0, layout, GL_UNSIGNED_BYTE, level.data());
-        if (format_ == TextureFormat::Alpha8) {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-        }
+        level = forGpu(std::move(level));
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
         uploadedLimit_ = limit;
     }
     if (mipChain_) glGenerateMipmap(GL_TEXTURE_2D);

@@ -1,0 +1,251 @@
+#!/usr/bin/env python3
+"""Runs the game's end-to-end tests in headless Chromium: every tests/e2e script, as the
+desktop suite runs them, plus the tests only a browser has (two fingers at once, a reload).
+
+    tests/web/run.py SITE [--jobs N] [-R REGEX] [--out DIR]
+
+SITE is the built site (build-web/site). It is served on 127.0.0.1 with the tests/ folder at
+/tests/, and each test is a page of one browser opened with the game's command line in its
+address (the page takes one from this machine only). Several pages run side by side.
+"""
+
+import argparse
+import functools
+import http.server
+import json
+import os
+import queue
+import re
+import sys
+import threading
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+E2E = os.path.join(REPO, "tests", "e2e")
+WEB_TESTS = os.path.join(REPO, "tests", "web")
+SCRIPT_TIMEOUT = 600  # seconds, as ctest gives a desktop test
+
+
+class Files(http.server.SimpleHTTPRequestHandler):
+    """The site at /, the repository's tests/ at /tests/."""
+
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".data": "application/octet-stream", ".txt": "text/plain"}
+
+    def __init__(self, *args, site, **kwargs):
+        self.site = site
+        super().__init__(*args, directory=site, **kwargs)
+
+    def translate_path(self, path):
+        path = urllib.parse.unquote(urllib.parse.urlsplit(path).path)
+        root, rest = (os.path.join(REPO, "tests"), path[len("/tests/"):]) if path.startswith("/tests/") else (self.site, path)
+        parts = [p for p in rest.split("/") if p not in ("", ".", "..")]
+        return os.path.join(root, *parts)
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Files, site=site))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+def game_url(base, args, files):
+    return base + "?" + urllib.parse.urlencode({"args": " ".join(args), "files": ",".join(files)})
+
+
+def script_args(name, path):
+    """The command line tests/e2e/run.cmake gives a script, in the browser: a fresh save folder,
+    a fixed step; no --headless, the page's canvas is the screen."""
+    args = ["--fixed-dt", "0.02", "--seed", "1", "--mute", "--size", "960x540", "--data-dir", "/saves/" + name]
+    with open(path) as f:
+        first = f.readline().rstrip("\n")
+    match = re.match(r"^# args: (.*)$", first)
+    if match:
+        args += match.group(1).split()
+    return args + ["--script", "/tests/e2e/" + name + ".txt"]
+
+
+class Run:
+    """One test on one page: opens the game and waits for its exit code."""
+
+    def __init__(self, page, base):
+        self.page, self.base, self.log = page, base, []
+
+    def start(self, args, files):
+        self.page.console()
+        self.page.open(game_url(self.base, args, files))
+        if not self.page.wait_for("document.readyState == 'complete' && !!window.rubblePage", 60):
+            raise AssertionError("the page did not load")
+
+    def exit_code(self, timeout=SCRIPT_TIMEOUT):
+        done = self.page.wait_for("window.rubblePage.exitCode !== null", timeout, 0.1)
+        self.log += self.page.console()
+        if not done:
+            raise AssertionError("no exit code after %d s" % timeout)
+        return self.page.evaluate("window.rubblePage.exitCode")
+
+    def expect_exit(self, code=0, timeout=SCRIPT_TIMEOUT):
+        got = self.exit_code(timeout)
+        if got != code:
+            raise AssertionError("exited with %s" % got)
+
+    def state(self, path):
+        raw = self.page.read_file(path)
+        if raw is None:
+            raise AssertionError(path + " was not written")
+        return json.loads(raw)
+
+
+def e2e_test(name):
+    path = os.path.join(E2E, name + ".txt")
+
+    def test(run):
+        args = script_args(name, path)
+        size = [args[i + 1] for i, word in enumerate(args) if word == "--size"][-1]  # the last one counts
+        run.page.resize(*(int(n) for n in size.split("x")))  # the page's canvas is the game's screen
+        run.start(args, ["/tests/e2e/" + name + ".txt"])
+        run.expect_exit(0)
+    return test
+
+
+def wait_for_file(run, path, timeout=120):
+    deadline = time.monotonic() + timeout
+    while True:
+        raw = run.page.read_file(path)
+        if raw is not None:
+            return json.loads(raw)
+        if time.monotonic() > deadline:
+            run.log += run.page.console()
+            raise AssertionError("the script did not write " + path)
+        time.sleep(0.05)
+
+
+def two_fingers(run):
+    """One finger on the move stick and one on the turn stick, through the browser's touch
+    events: the camera goes forward and turns in the same moments. The fingers go down when
+    the script's first dump is there and lift when its second is (three seconds of game time
+    later, however fast this machine runs the game). A fixed step keeps the frames short: a
+    page answers the driver only between frames."""
+    run.page.resize(480, 270)  # small: the software renderer's frames are the slow part
+    script = "/tests/web/two_fingers.txt"
+    run.start(["--scene", "Bayport", "--difficulty", "Sandbox", "--fixed-dt", "0.02", "--seed", "1", "--mute",
+               "--size", "480x270", "--data-dir", "/saves/two_fingers", "--script", script], [script])
+    before = wait_for_file(run, "/tmp/before.json")
+
+    def at(stick):  # the game's pixels have y up, the page's y down
+        return before["sticks"][stick]["x"], run.page.height - before["sticks"][stick]["y"]
+
+    (mx, my), (rx, ry) = at("move"), at("turn")
+    run.page.touch("touchStart", [(1, mx, my)])
+    run.page.touch("touchStart", [(1, mx, my), (2, rx, ry)])
+    time.sleep(0.2)  # a stick follows a finger from the frame after it went down
+    for step in range(1, 4):  # forward on the left, to the right on the right
+        run.page.touch("touchMove", [(1, mx, my - 20 * step), (2, rx + 20 * step, ry)])
+        time.sleep(0.05)
+    held = wait_for_file(run, "/tmp/held.json")
+    run.page.touch("touchEnd", [])
+    run.expect_exit(0, 120)
+    travelled = ((held["camera"]["x"] - before["camera"]["x"]) ** 2 +
+                 (held["camera"]["z"] - before["camera"]["z"]) ** 2) ** 0.5
+    turned = abs((held["camera"]["heading"] - before["camera"]["heading"] + 180) % 360 - 180)
+    if travelled < 5 or turned < 10:
+        raise AssertionError("with both sticks held the camera moved %.1f m and turned %.1f degrees" % (travelled, turned))
+
+
+def reload_keeps_coins(run):
+    """Coins given in one visit are there after the page is reloaded: the saves went to the
+    browser's storage within a second of the write, with the game still running."""
+    run.page.resize(960, 540)
+    first, second = "/tests/web/reload_give.txt", "/tests/web/reload_check.txt"
+    run.start(["--mute", "--script", first], [first])
+    deadline = time.monotonic() + 120
+    while run.page.read_file("/tmp/given.json") is None:
+        if time.monotonic() > deadline:
+            run.log += run.page.console()
+            raise AssertionError("the coins were not given")
+        time.sleep(0.05)
+    time.sleep(2.5)  # the store is written back within a second of the write
+    # The page again, the game still running in it: with the script that checks the coins.
+    run.start(["--mute", "--script", second], [second])
+    run.expect_exit(0, 120)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("site")
+    parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    parser.add_argument("-R", dest="regex", default="")
+    parser.add_argument("--out", default=None, help="where a failed test's screenshot and log go")
+    options = parser.parse_args()
+
+    tests = [("e2e." + n[:-4], e2e_test(n[:-4])) for n in sorted(os.listdir(E2E)) if n.endswith(".txt")]
+    tests += [("web.two_fingers", two_fingers), ("web.reload_keeps_coins", reload_keeps_coins)]
+    tests = [(name, test) for name, test in tests if re.search(options.regex, name)]
+    out = options.out or os.path.join(os.path.dirname(os.path.abspath(options.site)), "web-tests")
+    os.makedirs(out, exist_ok=True)
+
+    server, base = serve(os.path.abspath(options.site))
+    browser = cdp.Browser()
+    work = queue.Queue()
+    for entry in tests:
+        work.put(entry)
+    results, lock = [], threading.Lock()
+    started = time.monotonic()
+
+    def worker():
+        page = browser.new_page(960, 540)
+        while True:
+            try:
+                name, test = work.get_nowait()
+            except queue.Empty:
+                break
+            run = Run(page, base)
+            began = time.monotonic()
+            try:
+                test(run)
+                failure = None
+            except Exception as error:  # a failed test, a broken page or a dead browser
+                failure = str(error)
+            seconds = time.monotonic() - began
+            with lock:
+                results.append((name, failure))
+                print("%-34s %s %6.1f s" % (name, "Passed" if failure is None else "***Failed", seconds), flush=True)
+                if failure is not None:
+                    print("    " + failure)
+                    for line in (run.log + page.console())[-30:]:
+                        print("    | " + line)
+                    try:
+                        with open(os.path.join(out, name + ".png"), "wb") as f:
+                            f.write(page.screenshot())
+                    except cdp.ProtocolError:
+                        pass
+        page.close()
+
+    threads = [threading.Thread(target=worker) for _ in range(max(1, min(options.jobs, len(tests))))]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    browser.close()
+    server.shutdown()
+    failed = [name for name, failure in results if failure is not None]
+    print("\nbrowser tests: %d s" % (time.monotonic() - started))
+    if failed:
+        print("Failed: " + ", ".join(failed) + " (screenshots in " + out + ")")
+    print("%d passed, %d failed" % (len(results) - len(failed), len(failed)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
