@@ -69,7 +69,80 @@ btScalar ContactSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bo
 #ifdef RUBBLE_VECTOR_ROWS
     m_resolveSingleConstraintRowGeneric = &GenericRow;
     m_resolveSingleConstraintRowLowerLimit = &ContactRow;
+    if (PlainOrder(info)) {
+        SolveRows(constraints, numConstraints, info);
+        return 0.0f;
+    }
 #endif
     return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(bodies, numBodies, manifolds, numManifolds,
                                                                                   constraints, numConstraints, info, debugDrawer);
 }
+
+#ifdef RUBBLE_VECTOR_ROWS
+bool ContactSolver::PlainOrder(const btContactSolverInfo& info) const {
+    const int reordering = SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
+    return (info.m_solverMode & reordering) == 0 && m_tmpSolverContactRollingFrictionConstraintPool.size() == 0;
+}
+
+void ContactSolver::SolveRows(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) {
+    // Penetration recovery: only the rows of contacts that sink deeper than the allowed
+    // penetration push the bodies apart; the others would leave everything as it is.
+    if (info.m_splitImpulse) {
+        sinking_.resize(0);
+        for (int j = 0; j < m_tmpSolverContactConstraintPool.size(); ++j) {
+            const int row = m_orderTmpConstraintPool[j];
+            if (m_tmpSolverContactConstraintPool[row].m_rhsPenetration != 0.0f) sinking_.push_back(row);
+        }
+        btSolverBody* solverBodies = &m_tmpSolverBodyPool[0];
+        for (int iteration = 0; iteration < info.m_numIterations && sinking_.size() > 0; ++iteration) {
+            btScalar residual = 0.0f;
+            for (int j = 0; j < sinking_.size(); ++j) {
+                const btSolverConstraint& c = m_tmpSolverContactConstraintPool[sinking_[j]];
+                const btScalar change = resolveSplitPenetrationImpulse(solverBodies[c.m_solverBodyIdA], solverBodies[c.m_solverBodyIdB], c);
+                residual = btMax(residual, change * change);
+            }
+            if (residual <= info.m_leastSquaresResidualThreshold) break;
+        }
+    }
+
+    const int passes = m_maxOverrideNumSolverIterations > info.m_numIterations ? m_maxOverrideNumSolverIterations : info.m_numIterations;
+    for (int iteration = 0; iteration < passes; ++iteration) {
+        btScalar residual = 0.0f;
+        // Joint rows, each for as many passes as its joint asks.
+        for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j) {
+            btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+            if (iteration >= c.m_overrideNumSolverIterations) continue;
+            const btScalar change = GenericRow(m_tmpSolverBodyPool[c.m_solverBodyIdA], m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
+            residual = btMax(residual, change * change);
+        }
+        if (iteration < info.m_numIterations) {
+            // Joints of the old kind solve themselves (those of this engine do nothing here);
+            // looking their bodies up may add solver bodies, so the pool is read afresh after.
+            for (int j = 0; j < numConstraints; ++j) {
+                if (!constraints[j]->isEnabled()) continue;
+                const int a = getOrInitSolverBody(constraints[j]->getRigidBodyA(), info.m_timeStep);
+                const int b = getOrInitSolverBody(constraints[j]->getRigidBodyB(), info.m_timeStep);
+                constraints[j]->solveConstraintObsolete(m_tmpSolverBodyPool[a], m_tmpSolverBodyPool[b], info.m_timeStep);
+            }
+            btSolverBody* solverBodies = &m_tmpSolverBodyPool[0];
+            // Every contact first, then the friction of each, bounded by what its contact pushes.
+            for (int j = 0; j < m_tmpSolverContactConstraintPool.size(); ++j) {
+                const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+                const btScalar change = ContactRow(solverBodies[c.m_solverBodyIdA], solverBodies[c.m_solverBodyIdB], c);
+                residual = btMax(residual, change * change);
+            }
+            for (int j = 0; j < m_tmpSolverContactFrictionConstraintPool.size(); ++j) {
+                btSolverConstraint& c = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+                const btScalar push = m_tmpSolverContactConstraintPool[c.m_frictionIndex].m_appliedImpulse;
+                if (!(push > 0.0f)) continue;
+                c.m_lowerLimit = -(c.m_friction * push);
+                c.m_upperLimit = c.m_friction * push;
+                const btScalar change = GenericRow(solverBodies[c.m_solverBodyIdA], solverBodies[c.m_solverBodyIdB], c);
+                residual = btMax(residual, change * change);
+            }
+        }
+        m_leastSquaresResidual = residual;
+        if (residual <= info.m_leastSquaresResidualThreshold) break;
+    }
+}
+#endif
