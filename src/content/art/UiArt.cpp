@@ -436,8 +436,8 @@ Image DrawCityPreview(int cityIndex) {
     Image image(w, h, harbour ? vec4(0.52f, 0.6f, 0.44f, 1) : vec4(0.56f, 0.55f, 0.46f, 1));
     Painter p(image);
     Dice dice{harbour ? 11u : 23u};
-    // The railway and the river where the city files lay them: Bayport's line runs round the
-    // north of the city, Ironvale's across its north to the north-east corner over the river,
+    // The railway, the river and the sea where the city files lay them: Bayport's line runs
+    // round the north of the city and its sea lies south of a straight quay, Ironvale's across its north to the north-east corner over the river,
     // which runs from north to south through the east of the city.
     const std::vector<vec2> railway =
         harbour ? std::vector<vec2>{PreviewPoint(-410, -440), PreviewPoint(-410, -240), PreviewPoint(410, -240), PreviewPoint(410, -440)}
@@ -446,9 +446,10 @@ Image DrawCityPreview(int cityIndex) {
         harbour ? std::vector<vec2>{}
                 : std::vector<vec2>{PreviewPoint(245, -500), PreviewPoint(238, -300), PreviewPoint(252, -120), PreviewPoint(240, 60),
                                     PreviewPoint(250, 240), PreviewPoint(242, 500)};
+    const float kQuay = PreviewPoint(0, 150).y;  // Bayport's shore
     auto land = [&](vec2 q) {
         if (DistanceToPolyline(q, railway) < 9.0f) return false;
-        if (harbour) return q.x + q.y * 0.9f < 640.0f;  // the coast runs diagonally
+        if (harbour) return q.y < kQuay - 6.0f;  // the sea lies south of the quay
         return DistanceToPolyline(q, river) > 16.0f;
     };
     // Streets on a grid, then blocks of roofs between them.
@@ -457,11 +458,10 @@ Image DrawCityPreview(int cityIndex) {
     for (float y = 30; y < h; y += cell) FillRect(image, vec2(0, y), vec2(w, y + street), vec4(0.3f, 0.3f, 0.32f, 1));
     // Water, over the streets that run into it.
     if (harbour) {
-        p.Polygon({vec2(640, 0), vec2(640, 400), vec2(280, 400)}, Solid(vec4(0.2f, 0.42f, 0.62f, 1)));
-        for (int k = 0; k < 4; ++k) {
-            const float t = 0.2f + 0.18f * k;
-            const vec2 a = glm::mix(vec2(640, 0), vec2(280, 400), t);
-            p.Line(a, a + vec2(70, 40), 12, Solid(vec4(0.5f, 0.47f, 0.42f, 1)));  // piers
+        FillRect(image, vec2(0, kQuay), vec2(w, h), vec4(0.2f, 0.42f, 0.62f, 1));
+        for (int k = 0; k < 5; ++k) {
+            const vec2 a(70.0f + 125.0f * k, kQuay);
+            p.Line(a, a + vec2(0, 60), 12, Solid(vec4(0.5f, 0.47f, 0.42f, 1)));  // piers
         }
     } else {
         for (size_t i = 1; i < river.size(); ++i) p.Line(river[i - 1], river[i], 18, Solid(vec4(0.24f, 0.44f, 0.58f, 1)));
