@@ -185,6 +185,7 @@ int GameLoop::Start() {
                                                          : NetworkReachability::ReachableViaLocalAreaNetwork);
 
     if (options.difficulty) Settings::difficulLevel = *options.difficulty;
+    Settings::askForRating = options.script.empty();
     ScriptRunner::RegisterBuiltins();
     Content::RegisterAll();
     UiAutomation::RegisterCommands();

@@ -13,10 +13,19 @@ void ReactorLevelCtrl::Awake() {
 
 void ReactorLevelCtrl::LevelIntegrityCheck() {
     if (levelDestroyed) return;
-    int broken = 0;
-    for (const Ref<HealthWallCtrl>& wall : walls)
-        if (wall && wall->rgdBody && !wall->rgdBody->isKinematic()) ++broken;
-    if (broken < maxBrokenSections) return;
+    int broken = 0, inPlace = 0;
+    for (const Ref<HealthWallCtrl>& wall : walls) {
+        if (!wall || !wall->rgdBody) continue;
+        if (wall->rgdBody->isKinematic())
+            ++inPlace;
+        else
+            ++broken;
+    }
+    // Walls blown away do not count as broken, so that a reactor shrugs off what brings other
+    // buildings down; but a storey left with under a quarter of its walls has nothing to hold
+    // its floors up, and comes down rather than hang in the air.
+    const bool tooFewLeft = inPlace * 4 < static_cast<int>(walls.size());
+    if (broken < maxBrokenSections && !tooFewLeft) return;
     levelDestroyed = true;
     LaunchDestruction();
     if (ReactorSlicedCtrl* reactor = buildReactor.get()) reactor->BuildIntegrityCheck(this);

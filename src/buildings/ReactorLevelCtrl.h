@@ -1,5 +1,6 @@
 // ReactorLevelCtrl: a storey of a reactor building. Only walls still standing but broken free
-// count towards its collapse (destroyed walls and floors do not), and it collapses once.
+// count towards its collapse (destroyed walls and floors do not), unless under a quarter of its
+// walls are left in place; it collapses once.
 #pragma once
 
 #include "buildings/BuildLevelCtrl.h"

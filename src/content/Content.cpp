@@ -6,6 +6,7 @@
 #include "content/automation/FractureState.h"
 #include "content/automation/GameAutomation.h"
 #include "content/city/CityBuilder.h"
+#include "content/city/RailwayBuilder.h"
 #include "content/city/RoadTraffic.h"
 #include "content/effects/SegmentSmoke.h"
 #include "content/props/TreesAndTurbines.h"
@@ -18,6 +19,7 @@
 #include "content/templates/LaserTemplates.h"
 #include "content/templates/NuclearTemplates.h"
 #include "content/templates/RainTemplates.h"
+#include "content/templates/TrainTemplates.h"
 #include "content/templates/WarheadTemplates.h"
 #include "content/ui/Screens.h"
 #include "frame/GameData.h"
@@ -48,6 +50,7 @@ void RegisterAll() {
     RegisterRainTemplates();
     RegisterAntimatterTemplates();
     RegisterCarTemplates();
+    TrainTemplates::RegisterEffects();
     RegisterAirDefenceTemplates();
     RegisterMenuScene();
     RegisterSegmentSmoke();
@@ -55,6 +58,7 @@ void RegisterAll() {
     RegisterCityScenes();
     RegisterGameAutomation();
     RegisterTrafficState();
+    RegisterTrainState();
     RegisterGreeneryState();
     RegisterAirDefenceState();
     RegisterFractureState();

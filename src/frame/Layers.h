@@ -22,6 +22,7 @@ struct LayersInt {
     static constexpr int airTarget = 14;     // aircraft turbines air defence may aim at
     static constexpr int bombAirToGround = 15;  // falling bombs and meteors
     static constexpr int TriggerCar = 16;    // the trigger ahead of each car that finds the car in front
+    static constexpr int railwayCtrl = 17;   // a railway's station-stop and spawner zones: they meet its trains
 };
 
 struct LayersBitshift {
@@ -41,4 +42,5 @@ struct LayersBitshift {
     static constexpr int32_t airTarget = 1 << LayersInt::airTarget;
     static constexpr int32_t bombAirToGround = 1 << LayersInt::bombAirToGround;
     static constexpr int32_t TriggerCar = 1 << LayersInt::TriggerCar;
+    static constexpr int32_t railwayCtrl = 1 << LayersInt::railwayCtrl;
 };

@@ -8,6 +8,7 @@
 #include "frame/GameData.h"
 #include "frame/GraphicCtrl.h"
 #include "frame/Saves.h"
+#include "frame/Settings.h"
 
 SceneGameCtrl* SceneGameCtrl::Ins() {
     if (!_locIns) {
@@ -47,7 +48,7 @@ void SceneGameCtrl::Awake() {
 }
 
 void SceneGameCtrl::RateUsHandle(float averageFpsDuringExplosion) {
-    if (averageFpsDuringExplosion < 30.0f || isRateUsDialogShowed) return;
+    if (!Settings::askForRating || averageFpsDuringExplosion < 30.0f || isRateUsDialogShowed) return;
     isRateUsDialogShowed = true;
     Saves::WriteRateUs(1);
     if (BaseScene* scene = BaseScene::Ins.get(); scene && scene->prefabsShared)

@@ -1,15 +1,10 @@
 #include "frame/WeaponData.h"
 
 namespace {
-// Each weapon's place in the unlocking order, by enumeration value.
-#define RUBBLE_UNLOCK_PLACE(member, field, unlockPlace) unlockPlace,
-constexpr std::array<int, Enums::kWeaponCount> kUnlockPlaces = {RUBBLE_WEAPONS(RUBBLE_UNLOCK_PLACE)};
-#undef RUBBLE_UNLOCK_PLACE
-
 // One weapon has place 0 and the others 1, 2 ... each once.
 constexpr bool PlacesAreAnOrder() {
     std::array<int, Enums::kWeaponCount> used{};
-    for (int place : kUnlockPlaces) {
+    for (int place : kWeaponUnlockPlaces) {
         if (place < 0 || place >= Enums::kWeaponCount || used[static_cast<size_t>(place)]) return false;
         used[static_cast<size_t>(place)] = 1;
     }
@@ -21,7 +16,7 @@ static_assert(PlacesAreAnOrder(), "frame/WeaponList.h: the unlocking places must
 std::vector<WeaponData*> WeaponDataHub::GetWeaponArray() {
     std::vector<WeaponData*> order(Enums::kWeaponCount - 1);
     for (Enums::Weapon weapon : Enums::AllWeapons())
-        if (const int place = kUnlockPlaces[static_cast<size_t>(weapon)]; place > 0)
+        if (const int place = kWeaponUnlockPlaces[static_cast<size_t>(weapon)]; place > 0)
             order[static_cast<size_t>(place - 1)] = &Get(weapon);
     return order;
 }

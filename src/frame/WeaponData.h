@@ -15,6 +15,20 @@
 
 class Sprite;
 
+// Each weapon's place in the unlocking order, by enumeration value (the rows of
+// frame/WeaponList.h).
+#define RUBBLE_UNLOCK_PLACE(member, field, unlockPlace) unlockPlace,
+inline constexpr std::array<int, Enums::kWeaponCount> kWeaponUnlockPlaces = {RUBBLE_WEAPONS(RUBBLE_UNLOCK_PLACE)};
+#undef RUBBLE_UNLOCK_PLACE
+
+// The weapon that is always there, place 0 of the order: it is never mined or bought, its
+// charges never run out, and the bomber always brings it.
+inline constexpr Enums::Weapon kFreeWeapon = [] {
+    for (size_t i = 0; i < kWeaponUnlockPlaces.size(); ++i)
+        if (kWeaponUnlockPlaces[i] == 0) return static_cast<Enums::Weapon>(i);
+    return Enums::Weapon{};
+}();
+
 struct WeaponData {
     // The falling bomb of a weapon whose asset is one: a template named after the asset is
     // made from it.
@@ -24,9 +38,9 @@ struct WeaponData {
         float mass = 0.0f;    // kg
     };
 
-    Enums::Weapon type = Enums::Weapon::BombSmall1x;  // its key in weapons.json is the member's name
+    Enums::Weapon type = kFreeWeapon;  // its key in weapons.json is the member's name
     // True: the bomber drops `asset` on the target; false: `asset` is created at the target.
-    // The small single bomb always comes by bomber whatever this says.
+    // The free weapon always comes by bomber whatever this says.
     bool isPlaneDelivery = true;
     bool isTriple = false;  // the bomber drops three bombs
     std::string name;       // shown in the weapon shop
@@ -46,6 +60,8 @@ struct WeaponData {
     // Run time, kept from one scene to the next for the life of the process.
     int32_t amount = 0;
     int32_t minedStars = 0;
+
+    bool isFree() const { return type == kFreeWeapon; }
 };
 
 struct WeaponDataHub {
@@ -54,8 +70,8 @@ struct WeaponDataHub {
     RUBBLE_WEAPONS(RUBBLE_HUB_FIELD)
 #undef RUBBLE_HUB_FIELD
 
-    // The weapons offered for star mining, in unlocking order (the one that is always there,
-    // the small single bomb, is not among them). A new array on every call.
+    // The weapons offered for star mining, in unlocking order (the free weapon is not among
+    // them). A new array on every call.
     std::vector<WeaponData*> GetWeaponArray();
     // The data of one weapon.
     WeaponData& Get(Enums::Weapon weapon);

@@ -4,10 +4,10 @@
 //
 //   X(member, WeaponDataHub field, place in the unlocking order)
 //
-// Place 0 is the weapon that is always there (it is never mined); the others are mined one
-// after the other in the order of their places, 1, 2, 3 ... Everything else about a weapon is
-// data (data/weapons.json, read by frame/GameData.cpp); its reticle and shop icon are drawn in
-// content/art, where the compiler stops at a weapon without them.
+// Place 0 is the weapon that is always there (kFreeWeapon, never mined or bought); the others
+// are mined one after the other in the order of their places, 1, 2, 3 ... Everything else
+// about a weapon is data (data/weapons.json, read by frame/GameData.cpp); its reticle and shop
+// icon are drawn in content/art, where the compiler stops at a weapon without them.
 #pragma once
 
 #define RUBBLE_WEAPONS(X)                \

@@ -15,7 +15,7 @@
 #include "weapons/PageGameCtrl.h"
 #include "weapons/WeaponCtrl.h"
 
-bool ButtonWeaponCtrl::unlimited() const { return !data || data->type == Enums::Weapon::BombSmall1x; }
+bool ButtonWeaponCtrl::unlimited() const { return !data || data->isFree(); }
 
 ButtonWeaponCtrl* ButtonWeaponCtrl::Of(Enums::Weapon type) { return buttons_[static_cast<size_t>(type)].get(); }
 

@@ -1,7 +1,7 @@
 // ButtonWeaponCtrl: a weapon's button in the weapon shop. It shows the weapon's icon, its
 // charges and the stars that unlock it, covers itself with a lock while the weapon is locked
 // and has no charges (the lock says how many of those stars are mined), and is where bought
-// or granted charges are added and saved. The small bomb's button never shows a count or a
+// or granted charges are added and saved. The free weapon's button never shows a count or a
 // lock.
 #pragma once
 

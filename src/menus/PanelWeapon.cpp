@@ -103,13 +103,13 @@ void PanelWeapon::HighlightItem(ButtonWeaponCtrl* button) {
     if (txtWeaponName) txtWeaponName->text = data->name;
     if (txtWeaponPrice) txtWeaponPrice->text = std::to_string(data->price);
     if (btnBuy)
-        btnBuy->gameObject()->SetActive(!WeaponCtrl::IsLocked(*data) && data->type != Enums::Weapon::BombSmall1x);
+        btnBuy->gameObject()->SetActive(!WeaponCtrl::IsLocked(*data) && !data->isFree());
 }
 
 void PanelWeapon::TryToBuy() {
     WeaponData* weapon = WeaponCtrl::currentWeapon;
     SceneGameCtrl* scene = SceneGameCtrl::Ins();
-    if (!weapon || !scene || weapon->type == Enums::Weapon::BombSmall1x) return;
+    if (!weapon || !scene || weapon->isFree()) return;
     const int64_t rest = static_cast<int64_t>(scene->balance()) - weapon->price;
     if (rest < 0) {
         OpenAddCoins("No More Coins!");

@@ -142,7 +142,7 @@ bool PageGameCtrl::fpsMonitorShown() const { return fpsMonitor && fpsMonitor->ac
 void PageGameCtrl::UpdateWeaponPanelButton(const WeaponData& data) {
     if (!btnWeaponPanel) return;
     if (btnWeaponPanel->imgIcon) btnWeaponPanel->imgIcon->sprite = data.icon;
-    UpdateWeaponPanelAmount(data.type == Enums::Weapon::BombSmall1x ? std::string("∞") : std::to_string(data.amount));
+    UpdateWeaponPanelAmount(data.isFree() ? std::string("∞") : std::to_string(data.amount));
 }
 
 void PageGameCtrl::UpdateWeaponPanelAmount(const std::string& value) {

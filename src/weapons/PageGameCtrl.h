@@ -56,7 +56,7 @@ public:
     void Start() override;
     void OnBack() override;
 
-    // The weapon-shop button shows the weapon's icon and its charges ("∞" for the small bomb).
+    // The weapon-shop button shows the weapon's icon and its charges ("∞" for the free weapon).
     void UpdateWeaponPanelButton(const WeaponData& data);
     // Writes a charge count (or any text; empty shows nothing) into the weapon-shop button.
     void UpdateWeaponPanelAmount(const std::string& value);

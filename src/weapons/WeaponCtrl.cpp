@@ -83,7 +83,7 @@ void WeaponCtrl::Fire(Transform* camTf) {
         return;
     }
 
-    if (currentWeapon->type != Enums::Weapon::BombSmall1x) {
+    if (!currentWeapon->isFree()) {
         if (currentWeapon->amount < 1) {
             if (SpaceGame::PageGameCtrl* page = SpaceGame::PageGameCtrl::Ins.get()) {
                 if (page->imgWarning) page->imgWarning->SetActive(true);

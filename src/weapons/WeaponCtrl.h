@@ -1,6 +1,6 @@
 // WeaponCtrl: owns the current weapon and fires it. While enabled it shows the aiming reticle
-// where the camera looks at the ground; Fire spends and saves a charge (the small bomb is
-// free), refuses a second nuclear bomb while one explodes, creates the weapon's effect at the
+// where the camera looks at the ground; Fire spends and saves a charge (the free weapon costs
+// none), refuses a second nuclear bomb while one explodes, creates the weapon's effect at the
 // target or sends the bomber, then blocks firing for 0.8 s. It also answers which weapons are
 // locked and which one is being mined.
 #pragma once

@@ -314,6 +314,23 @@ TEST_F(ReactorTest, StoreyCountsOnlyStandingLooseWalls) {
     EXPECT_EQ(a->levels.size(), 1u);
 }
 
+TEST_F(ReactorTest, StoreyWithMostOfItsWallsBlownAwayComesDown) {
+    // A nuclear blast blows a reactor's walls away rather than loosening them: once under a
+    // quarter of them stand, the storey falls instead of leaving its floors in the air.
+    ReactorLevelCtrl* level = Storey(a, 1);
+    const size_t walls = level->walls.size();
+    const size_t keep = (walls + 3) / 4;  // a quarter, rounded up: still enough to stand on
+    for (size_t i = keep; i < walls; ++i) Destroy(level->walls[i]->gameObject());
+    Steps(1);
+    level->LevelIntegrityCheck();
+    EXPECT_FALSE(level->levelDestroyed);
+    Destroy(level->walls[0]->gameObject());
+    Steps(1);
+    level->LevelIntegrityCheck();
+    EXPECT_TRUE(level->levelDestroyed);
+    EXPECT_EQ(a->levels.size(), 1u);
+}
+
 TEST_F(ReactorTest, FirstFallenStoreyWeakensBothDisarmsTheOtherAndUnlocks) {
     city.lockedAreas = {{true, 0, 10, 0, 10}, {true, 20, 30, 20, 30}};
     Break(Storey(a, 1), 4);

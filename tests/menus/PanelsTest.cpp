@@ -124,4 +124,17 @@ TEST_F(PanelsTest, RateUsAsksOnceAndBothAnswersResume) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(Application::lastOpenedURL(), GameData::Ins().settings.StoreAddress());
 }
+
+TEST_F(PanelsTest, ARunThatMayNotAskForARatingNeitherPausesNorUsesUpTheQuestion) {
+    Settings::askForRating = false;
+    SceneGameCtrl::Ins()->RateUsHandle(60.0f);
+    Steps(2);
+    Settings::askForRating = true;
+    EXPECT_EQ(Focused(), nullptr);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(Saves::ReadRateUs(), 0) << "the player is still asked later";
+    SceneGameCtrl::Ins()->RateUsHandle(60.0f);
+    Steps(2);
+    EXPECT_EQ(FocusedName(), "PanelRateUs");
+}
 }  // namespace

@@ -261,6 +261,13 @@ void WriteLastExplosion(nlohmann::json& state) {
     last["building"] = building ? building->name : std::string();
     state["lastExplosion"] = last;
 }
+
+// ask-rate-us: lets the game ask for a rating in this scripted run, as it would for a player.
+ScriptResult AskRateUs(const ScriptLine& line) {
+    if (line.argCount() != 0) return ScriptResult::Fail("ask-rate-us takes nothing");
+    Settings::askForRating = true;
+    return ScriptResult::Next();
+}
 }  // namespace
 
 void RegisterGameAutomation() {
@@ -270,6 +277,7 @@ void RegisterGameAutomation() {
     ScriptCommands::Register("fire", "fire", Fire);
     ScriptCommands::Register("give-coins", "give-coins N", GiveCoins);
     ScriptCommands::Register("give", "give WEAPON N", Give);
+    ScriptCommands::Register("ask-rate-us", "ask-rate-us", AskRateUs);
     StateKeys::Register("game", WriteState);
     UiAutomation::SetFocusedPanelProvider(FocusedPanel);
     StateKeys::Register("buildings", WriteBuildings);

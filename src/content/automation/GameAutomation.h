@@ -1,5 +1,5 @@
-// The game's script commands (select, aim, fire, give-coins, give) and state keys (balance,
-// currentWeapon, weapons.*, explosions).
+// The game's script commands (select, aim, aim-building, fire, give-coins, give, ask-rate-us)
+// and state keys (balance, currentWeapon, weapons.*, explosions).
 #pragma once
 
 void RegisterGameAutomation();

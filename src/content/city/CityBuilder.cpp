@@ -18,6 +18,8 @@
 #include "content/city/CityLayouts.h"
 #include "content/city/RoadTraffic.h"
 #include "content/city/LowWalls.h"
+#include "content/city/RailwayBuilder.h"
+#include "content/city/RailwayPlan.h"
 #include "content/city/Sidewalks.h"
 #include "content/effects/RubbleSpawner.h"
 #include "engine/DataFile.h"
@@ -40,6 +42,36 @@ constexpr float kHillClearance = 8.0f;  // metres of flat ground kept around bui
 constexpr float kHillRamp = 25.0f;      // metres over which hills rise from that flat ground
 constexpr float kSeaReach = 2000.0f;    // metres the sea spreads from the city's centre, past the far plane
 constexpr float kSeaInland = 12.0f;     // metres inland of the quay that the ground water lies at sea level
+constexpr float kRailClearance = 4.0f;  // metres of flat bed either side of the railway through a hill
+constexpr float kRailRamp = 12.0f;      // metres over which a cutting's sides rise to the hill
+constexpr float kFar = 1e9f;
+
+// The ground-plane distance from each sample of a square grid to `line`, where it is below
+// `reach` (kFar elsewhere). Each segment only visits the samples round it.
+struct NearField {
+    int res = 0;
+    float origin = 0.0f, step = 1.0f;
+    std::vector<float> distance;
+
+    NearField(const Polyline& line, int resolution, float gridOrigin, float gridStep, float reach)
+        : res(resolution), origin(gridOrigin), step(gridStep), distance(static_cast<size_t>(resolution * resolution), kFar) {
+        const std::vector<glm::vec3>& pts = line.points();
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            const glm::vec2 a(pts[i].x, pts[i].z), b(pts[i + 1].x, pts[i + 1].z);
+            const glm::ivec2 lo = Cell(glm::min(a, b) - reach), hi = Cell(glm::max(a, b) + reach) + 1;
+            for (int z = std::max(lo.y, 0); z <= std::min(hi.y, res - 1); ++z)
+                for (int x = std::max(lo.x, 0); x <= std::min(hi.x, res - 1); ++x) {
+                    const glm::vec2 p(origin + step * static_cast<float>(x), origin + step * static_cast<float>(z));
+                    const glm::vec2 ab = b - a;
+                    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+                    float& d = distance[static_cast<size_t>(z * res + x)];
+                    d = std::min(d, glm::length(p - (a + ab * t)));
+                }
+        }
+    }
+    glm::ivec2 Cell(glm::vec2 p) const { return glm::ivec2(glm::floor((p - origin) / step)); }
+    float At(int x, int z) const { return distance[static_cast<size_t>(z * res + x)]; }
+};
 
 float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     const glm::vec2 ab = b - a;
@@ -62,7 +94,8 @@ float DistanceToCity(const CityLayout& city, glm::vec2 p) {
     return d;
 }
 
-float GroundAt(const CityLayout& city, glm::vec2 p) {
+// `railway`: the distance to the railway's line, which hills are cut away from.
+float GroundAt(const CityLayout& city, glm::vec2 p, float railway) {
     if (city.hasSea && p.y > city.shoreZ) {
         const float t = std::clamp((p.y - city.shoreZ) / 6.0f, 0.0f, 1.0f);  // the sea bed drops within 6 m
         return glm::mix(city.groundY, -city.seaDepth, t);
@@ -73,24 +106,41 @@ float GroundAt(const CityLayout& city, glm::vec2 p) {
         if (t > 0.0f) hills += h.height * t * t * (3.0f - 2.0f * t);
     }
     if (hills <= 0.0f) return city.groundY;
-    const float clear = std::clamp((DistanceToCity(city, p) - kHillClearance) / kHillRamp, 0.0f, 1.0f);
+    const float clear = std::min(std::clamp((DistanceToCity(city, p) - kHillClearance) / kHillRamp, 0.0f, 1.0f),
+                                 std::clamp((railway - kRailClearance) / kRailRamp, 0.0f, 1.0f));
     return city.groundY + hills * clear;
 }
 
-void ShapeTerrain(const CityLayout& city, const TerrainSpec& ground, TerrainData& data) {
+// The river's bed: flat in the middle, its banks rising to the plain; `d` is the distance to
+// the river's centre line.
+float RiverBedAt(const CityLayout::River& river, float d) {
+    const float inner = river.width * 0.5f - 2.0f, outer = river.width * 0.5f + RailwayPlan::kBankRamp;
+    const float t = std::clamp((d - inner) / (outer - inner), 0.0f, 1.0f);
+    return -river.depth * (1.0f - t * t * (3.0f - 2.0f * t));
+}
+
+void ShapeTerrain(const CityLayout& city, const Polyline& railway, const Polyline& river, const TerrainSpec& ground,
+                  TerrainData& data) {
     const int res = data.heightmapResolution();
-    const float step = ground.size / static_cast<float>(res - 1);
+    const float step = ground.size / static_cast<float>(res - 1), origin = -ground.size * 0.5f;
+    const NearField railNear(railway, res, origin, step, kRailClearance + kRailRamp);
+    const NearField riverNear(river, res, origin, step, city.river.width * 0.5f + RailwayPlan::kBankRamp);
     TerrainData::Grid2 heights(static_cast<size_t>(res), std::vector<float>(static_cast<size_t>(res)));
     for (int z = 0; z < res; ++z)
         for (int x = 0; x < res; ++x) {
-            const glm::vec2 p(-ground.size * 0.5f + step * static_cast<float>(x), -ground.size * 0.5f + step * static_cast<float>(z));
-            heights[static_cast<size_t>(z)][static_cast<size_t>(x)] = (GroundAt(city, p) + ground.depthBelow) / ground.height;
+            const glm::vec2 p(origin + step * static_cast<float>(x), origin + step * static_cast<float>(z));
+            float h = GroundAt(city, p, railNear.At(x, z));
+            if (const float d = riverNear.At(x, z); d < kFar) h = std::min(h, city.groundY + RiverBedAt(city.river, d));
+            heights[static_cast<size_t>(z)][static_cast<size_t>(x)] = (h + ground.depthBelow) / ground.height;
         }
     data.SetHeights(0, 0, heights);
 
-    // Paint: asphalt streets, paved pavements and building plots, sand under the sea, grass elsewhere.
+    // Paint: asphalt streets, paved pavements and building plots, sand under the sea and on the
+    // river's banks, ballast along the railway, grass elsewhere.
     const int ares = data.alphamapWidth();
     const float texel = ground.size / static_cast<float>(ares);
+    const NearField ballast(railway, ares, origin + texel * 0.5f, texel, RailwayPlan::kCorridor);
+    const NearField banks(river, ares, origin + texel * 0.5f, texel, city.river.width * 0.5f + RailwayPlan::kBankRamp);
     TerrainData::Grid3 paint(static_cast<size_t>(ares),
                              std::vector<std::vector<float>>(static_cast<size_t>(ares), std::vector<float>(PaintLayer::Count, 0.0f)));
     for (int z = 0; z < ares; ++z)
@@ -111,7 +161,17 @@ void ShapeTerrain(const CityLayout& city, const TerrainSpec& ground, TerrainData
                 for (const CityLayout::Building& b : city.buildings)
                     if (DistanceToBox(p, b.min(), b.max()) < 2.5f) layer = PaintLayer::Sand;
             }
-            paint[static_cast<size_t>(z)][static_cast<size_t>(x)][static_cast<size_t>(layer)] = 1.0f;
+            std::vector<float>& weights = paint[static_cast<size_t>(z)][static_cast<size_t>(x)];
+            if (banks.At(x, z) < kFar) {
+                weights[PaintLayer::Sand] = 1.0f;
+            } else if (layer != PaintLayer::Asphalt && ballast.At(x, z) < kFar) {
+                // Grey-brown stone, darker towards the rails.
+                const float middle = 1.0f - ballast.At(x, z) / RailwayPlan::kCorridor;
+                weights[PaintLayer::Asphalt] = 0.45f + 0.25f * middle;
+                weights[PaintLayer::Sand] = 1.0f - weights[PaintLayer::Asphalt];
+            } else {
+                weights[static_cast<size_t>(layer)] = 1.0f;
+            }
         }
     data.SetAlphamaps(0, 0, paint);
 }
@@ -177,13 +237,52 @@ BuildCtrl* Proxy(const CityLayout::Building& b, const std::string& templateName,
     return proxy;
 }
 
-// A tree spot clear of the carriageways and the buildings (a row of spots may cross a street).
-bool TreeRoom(const CityLayout& city, glm::vec2 p) {
+// A tree spot clear of the carriageways, the railway, the river and the buildings (a row of
+// spots may cross a street).
+bool TreeRoom(const CityLayout& city, const Polyline& railway, const Polyline& river, glm::vec2 p) {
     for (const CityLayout::Street& s : city.streets)
         if (DistanceToSegment(p, s.from, s.to) < s.width * 0.5f + 1.0f) return false;
+    if (railway.DistanceTo({p.x, 0.0f, p.y}) < RailwayPlan::kCorridor + 2.0f) return false;
+    if (river.DistanceTo({p.x, 0.0f, p.y}) < city.river.width * 0.5f + RailwayPlan::kBankRamp) return false;
     for (const CityLayout::Building& b : city.buildings)
         if (DistanceToBox(p, b.min(), b.max()) < 2.0f) return false;
     return true;
+}
+
+// The river's water, below the banks: one water surface, kept to the river's side of a line
+// along its near bank, which the ground hides everywhere but over the river's bed (and a crater
+// beside it). What sinks to its bed is removed.
+void BuildRiver(const CityLayout& city, const Polyline& river) {
+    const std::vector<glm::vec3>& pts = river.points();
+    const glm::vec3 first = pts.front(), last = pts.back();
+    const glm::vec3 middle = (first + last) * 0.5f;
+    // The line runs along the river: its normal points away from the city's middle.
+    glm::vec2 normal = glm::normalize(glm::vec2(last.z - first.z, first.x - last.x));
+    if (glm::dot(normal, glm::vec2(middle.x, middle.z)) < 0.0f) normal = -normal;
+    float from = 1e9f, reach = 0.0f;
+    for (const glm::vec3& p : pts) {
+        from = std::min(from, glm::dot(normal, glm::vec2(p.x, p.z)));
+        reach = std::max(reach, glm::length(glm::vec2(p.x - middle.x, p.z - middle.z)));
+    }
+    from -= city.river.width * 0.5f + RailwayPlan::kBankRamp;
+    const float surface = city.groundY - city.river.depth / 3.0f;
+    GameObject* water = GameObject::Create("River");
+    water->SetActive(false);
+    water->transform()->SetPosition({middle.x, surface / 4.0f, middle.z});  // the surface lies at 4 × y
+    auto* square = water->AddComponent<WaterEndlessSquare>();
+    square->squareWidth = 2.0f * reach + city.river.width * 4.0f;
+    square->outerSquareResolution = 20.0f;
+    square->seaMat = BuildingArt::Sea(0.0f);
+    square->seaMat->SetVector("_SeaFrom", glm::vec4(normal.x, normal.y, from, 0.0f));
+    square->seaMat->SetFloat("_WaveScale", 0.08f);
+    water->SetActive(true);
+    const float bed = city.groundY - city.river.depth;
+    for (size_t i = 0; i + 1 < pts.size(); i += 10) {
+        const glm::vec3 a = pts[i], b = pts[std::min(i + 10, pts.size() - 1)];
+        const float half = city.river.width * 0.5f;
+        BuildDebrisCatcher({std::min(a.x, b.x) - half, bed - 1.5f, std::min(a.z, b.z) - half},
+                           {std::max(a.x, b.x) + half, bed + 0.6f, std::max(a.z, b.z) + half});
+    }
 }
 
 // A building that may carry a gun on its roof gets a scanner over the roof: in its first
@@ -231,7 +330,9 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
     ground.horizonLevel = city.groundY;
     ground.heightResolution = static_cast<int>(std::round(256.0f * scale)) + 1;
     ground.alphaResolution = static_cast<int>(std::round(512.0f * scale));
-    ground.shape = [&city, &ground](TerrainData& terrain) { ShapeTerrain(city, ground, terrain); };
+    const RailwayPlan railway = city.railway.present() ? PlanRailway(city) : RailwayPlan{};
+    const Polyline river = city.river.present() ? RiverLine(city.river) : Polyline{};
+    ground.shape = [&](TerrainData& terrain) { ShapeTerrain(city, railway.centre, river, ground, terrain); };
     BuiltCity built;
     built.frame = BuildGameSceneFrame(data, ground, {city.camStart.x, city.groundY, city.camStart.y},
                                       city.camHeight - city.groundY, city.camPitch);
@@ -297,10 +398,17 @@ BuiltCity BuildCity(CityData& data, const CityLayout& city) {
     std::vector<glm::vec2> busStops;
     for (const CityLayout::Prop& p : city.props)
         if (p.kind == "busstop") busStops.push_back(p.position);
-    PlaceRoadTraffic(PlanRoadTraffic(city.streets, kLaneMetresPerCar, busStops), city.groundY);
+    RoadPlan roads = PlanRoadTraffic(city.streets, kLaneMetresPerCar, busStops);
+    // No car starts on the railway: a train might be passing.
+    std::erase_if(roads.cars, [&railway](const RoadPlan::Car& car) {
+        return railway.centre.DistanceTo({car.position.x, 0.0f, car.position.y}) < RailwayPlan::kCorridor + 6.0f;
+    });
+    PlaceRoadTraffic(roads, city.groundY);
+    if (city.railway.present()) BuildRailway(data.name, city, railway, built.frame.terrain);
+    if (city.river.present()) BuildRiver(city, river);
     GameObject::Create("Greenery")->AddComponent<Greenery>();
     for (size_t i = 0; i < city.trees.size(); ++i)
-        if (const glm::vec2 p = city.trees[i]; TreeRoom(city, p))
+        if (const glm::vec2 p = city.trees[i]; TreeRoom(city, railway.centre, river, p))
             BuildTree({p.x, built.frame.GroundHeight(p.x, p.y), p.y}, static_cast<uint32_t>(i));
     for (glm::vec2 p : city.windTurbines) BuildWindGenerator({p.x, built.frame.GroundHeight(p.x, p.y), p.y});
     ParkAircraft(city, built.frame);

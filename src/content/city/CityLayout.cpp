@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "content/city/RailwayPlan.h"
 #include "content/templates/AirDefenceTemplates.h"
 #include "engine/DataFile.h"
 #include "weapons/PageGameCtrl.h"
@@ -18,8 +19,9 @@ float Opt(const DataNode& node, const char* key, float fallback, double min = -1
 
 // Most of each kind a city may hold; far above what a city needs, low enough that a
 // mistyped file cannot make the game build for minutes.
-constexpr size_t kMaxHills = 50, kMaxStreets = 300, kMaxBuildings = 500, kMaxProps = 3000,
-                 kMaxRailPoints = 500, kMaxGuns = 50, kMaxTrees = 5000, kMaxParks = 50, kMaxTurbines = 100, kMaxLockedAreas = 100;
+constexpr size_t kMaxHills = 50, kMaxStreets = 300, kMaxBuildings = 500, kMaxProps = 3000, kMaxRailPoints = 100,
+                 kMaxRiverPoints = 100, kMaxGuns = 50, kMaxTrees = 5000, kMaxParks = 50, kMaxTurbines = 100,
+                 kMaxLockedAreas = 100;
 
 // A distance along x or z from the centre, on the terrain (which spans -half to half).
 float OnTerrain(const DataNode& node, float half) { return node.Float(-half, half); }
@@ -176,7 +178,7 @@ CityLayout CityLayout::Read(const std::string& path) {
     city.file = path;
 
     const DataNode layout = root["layout"];
-    layout.AllowOnly({"planeHeight", "terrain", "sea", "streets", "buildings", "props", "sites"});
+    layout.AllowOnly({"planeHeight", "terrain", "sea", "river", "streets", "railway", "buildings", "props", "sites"});
     city.planeHeight = layout["planeHeight"].Float(10.0, 200.0);
     const DataNode terrain = layout["terrain"];
     terrain.AllowOnly({"size", "ground", "hills"});
@@ -210,9 +212,28 @@ CityLayout CityLayout::Read(const std::string& path) {
         if (city.groundY <= 0.0f) terrain["ground"].Fail("a city by the sea needs its ground above the water (above 0)");
     }
 
+    if (layout.Has("river")) {
+        const DataNode river = layout["river"];
+        river.AllowOnly({"line", "width", "depth"});
+        city.river.line = Points(river, "line", half, kMaxRiverPoints);
+        if (city.river.line.size() < 2) river["line"].Fail("a river needs at least two points");
+        city.river.width = river["width"].Float(6.0, 40.0);
+        city.river.depth = river["depth"].Float(1.0, 8.0);
+    }
+
     for (const DataNode& s : layout["streets"].Array(kMaxStreets)) {
         s.AllowOnly({"from", "to", "width"});
         city.streets.push_back({Point(s["from"], half), Point(s["to"], half), s["width"].Float(3.0, 40.0)});
+    }
+
+    if (layout.Has("railway")) {
+        const DataNode railway = layout["railway"];
+        railway.AllowOnly({"line", "curveRadius", "station"});
+        // Its ends stay clear of the terrain's edge: the trains start there.
+        city.railway.line = Points(railway, "line", half - kEdgeMargin, kMaxRailPoints);
+        if (city.railway.line.size() < 2) railway["line"].Fail("a railway needs at least two points");
+        city.railway.curveRadius = railway["curveRadius"].Float(40.0, 1000.0);
+        city.railway.station = Point(railway["station"], half);
     }
 
     std::map<std::string, size_t> byName;
@@ -290,8 +311,7 @@ CityLayout CityLayout::Read(const std::string& path) {
 
     if (layout.Has("sites")) {
         const DataNode r = layout["sites"];
-        r.AllowOnly({"railway", "airfield", "airDefence", "trees", "parks", "windTurbines"});
-        city.railway = Points(r, "railway", half, kMaxRailPoints);
+        r.AllowOnly({"airfield", "airDefence", "trees", "parks", "windTurbines"});
         if (r.Has("airfield")) {
             const DataNode a = r["airfield"];
             a.AllowOnly({"xMin", "xMax", "zMin", "zMax"});
@@ -316,5 +336,7 @@ CityLayout CityLayout::Read(const std::string& path) {
         city.windTurbines = Points(r, "windTurbines", half, kMaxTurbines);
     }
     PlantAvenuesAndParks(city);
+    if (const std::string problem = RailwayProblem(city); !problem.empty())
+        (layout.Has("railway") ? layout["railway"] : layout["river"]).Fail(problem);
     return city;
 }

@@ -1,9 +1,10 @@
 // CityLayout: what a city file (data/cities/*.json) says beyond the CityData asset: the
-// terrain, the sea, the streets, the buildings and props on the blocks between them, the
-// camera start, and the sites of the railway, the airfield, the air-defence guns, the trees and
-// the wind turbines. Reading validates everything (kinds, sizes, buildings inside the terrain
-// and apart from each other, reactor pairs), and a bad file fails with one DataError naming
-// the file and the building.
+// terrain, the sea and the river, the streets, the railway, the buildings and props on the
+// blocks between them, the camera start, and the sites of the airfield, the air-defence guns,
+// the trees and the wind turbines. Reading validates everything (kinds, sizes, buildings
+// inside the terrain and apart from each other, reactor pairs, a railway that trains can run
+// on and that nothing stands on), and a bad file fails with one DataError naming the file and
+// the building.
 #pragma once
 
 #include <string>
@@ -44,6 +45,21 @@ struct CityLayout {
         glm::vec2 position;  // world x, z
         std::string roof;    // the building it stands on; empty on the ground
     };
+    // A railway: its line through corner points, rounded at each corner, and the place of its
+    // station (beside the line).
+    struct Railway {
+        std::vector<glm::vec2> line;
+        float curveRadius = 100.0f;  // metres
+        glm::vec2 station{0.0f};
+        bool present() const { return line.size() >= 2; }
+    };
+    // A river below the plain, through these points; the railway crosses it on a bridge.
+    struct River {
+        std::vector<glm::vec2> line;
+        float width = 16.0f;  // metres from bank to bank at the water
+        float depth = 3.0f;   // metres of its bed below the ground
+        bool present() const { return line.size() >= 2; }
+    };
 
     std::string file;  // where it was read from
     // Camera rig start (on the ground), the camera's world height (inside the zoom band) and
@@ -64,12 +80,14 @@ struct CityLayout {
     float seaDepth = 8.0f;       // metres below y = 0
     glm::vec2 seaCenter{0.0f};   // where the sea object stands (at y = 0)
 
+    River river;
+
     std::vector<Street> streets;      // the cars' lanes are laid out from them
+    Railway railway;                  // none when its line is empty
     std::vector<Building> buildings;  // standing apart, inside the terrain
     std::vector<Prop> props;          // clear of the buildings
 
     // The sites ("sites" in the file).
-    std::vector<glm::vec2> railway;  // the track's centre line, a polyline on the ground, for the trains
     glm::vec4 airfield{0.0f};        // xMin, xMax, zMin, zMax; all 0 when the city has none
     std::vector<GunSpot> airDefence;  // where air-defence guns may stand
     // Trees: the file's own spots, then rows along the avenues (streets at least kAvenueWidth

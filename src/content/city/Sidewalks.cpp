@@ -1,9 +1,11 @@
 #include "content/city/Sidewalks.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/buildings/BuildingArt.h"
 #include "content/city/CityLayout.h"
+#include "content/city/RailwayPlan.h"
 #include "content/fracture/FractureTools.h"
 #include "content/fracture/PreCutProp.h"
 #include "engine/GameObject.h"
@@ -39,6 +41,7 @@ bool AlongZ(const CityLayout::Street& s) { return s.from.x == s.to.x; }
 std::vector<Sidewalks::Run> Sidewalks::Plan(const CityLayout& city) {
     std::vector<Run> runs;
     const float edge = city.terrainSize * 0.5f - 1.0f;
+    const RailwayPlan railway = city.railway.present() ? PlanRailway(city) : RailwayPlan{};
     for (const CityLayout::Street& street : city.streets) {
         const bool alongZ = AlongZ(street);
         const int along = alongZ ? 1 : 0, across = 1 - along;
@@ -53,6 +56,10 @@ std::vector<Sidewalks::Run> Sidewalks::Plan(const CityLayout& city) {
                                          std::min(std::max(street.from[along], street.to[along]), edge)}};
                 if (city.hasSea && alongZ) Subtract(spans, city.shoreZ - 1.0f, 1e9f);
                 if (city.hasSea && !alongZ && bandHi > city.shoreZ - 1.0f) continue;
+                // Where the railway crosses, the level crossing's deck takes the pavement's place.
+                for (const RailwayPlan::Crossing& c : railway.crossings)
+                    if (std::abs(c.point[across] - centre) < 0.5f)
+                        Subtract(spans, c.point[along] - RailwayPlan::kCorridor - 0.3f, c.point[along] + RailwayPlan::kCorridor + 0.3f);
                 for (const CityLayout::Street& other : city.streets) {
                     if (AlongZ(other) == alongZ) continue;
                     const float otherLo = std::min(other.from[across], other.to[across]);

@@ -218,6 +218,59 @@ std::vector<float> Tick() {
     });
 }
 
+// A diesel locomotive's engine, seamless as a loop: a low rumble of a slow firing beat with
+// its harmonics, a turbo's faint whine and the clatter of the wheels over the rail joints.
+// Every periodic part completes whole cycles in the loop, and the noise is cross-faded into
+// its own start.
+std::vector<float> TrainEngine() {
+    const float length = 2.0f;
+    const size_t n = Samples(length), overlap = Samples(0.25f);
+    Noise noise(107);
+    LowPass rumble, hiss;
+    std::vector<float> air(n + overlap), grit(n + overlap);
+    for (size_t i = 0; i < n + overlap; ++i) {
+        const float w = noise.White();
+        air[i] = rumble(noise.Brown(), 180.0f);
+        grit[i] = w - hiss(w, 2500.0f);
+    }
+    for (size_t i = 0; i < overlap; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(overlap);
+        air[i] = air[i] * k + air[n + i] * (1.0f - k);
+        grit[i] = grit[i] * k + grit[n + i] * (1.0f - k);
+    }
+    Phase firing, turbo;
+    std::vector<float> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float x = firing.Step(37.5f) * kTwoPi;  // 75 cycles in 2 s
+        float drone = 0.0f;
+        for (int h = 1; h <= 6; ++h) drone += std::sin(static_cast<float>(h) * x) / static_cast<float>(h * h);
+        const float beat = 0.75f + 0.25f * std::sin(t * kTwoPi * 6.0f);  // 12 beats in 2 s
+        // Wheels over two rail joints a second, each a double knock.
+        float knock = 0.0f;
+        for (float hit : {0.0f, 0.12f, 1.0f, 1.12f}) knock += AttackDecay(t - hit, 0.002f, 0.03f);
+        out[i] = drone * 0.5f * beat + air[i] * 2.5f + 0.04f * turbo.Sine(880.0f) + grit[i] * knock * 0.5f;
+    }
+    Normalize(out, 0.7f);
+    return out;
+}
+
+// A train's horn: two reed tones a minor third apart, sounded twice, long then longer.
+std::vector<float> TrainHorn() {
+    const float length = 2.2f;
+    Phase lowTone, highTone, vibrato;
+    LowPass soft;
+    return Render(length, 0.8f, [&](float t) {
+        const float on = (t < 0.55f ? Fade(t, 0.55f, 0.03f, 0.06f) : 0.0f) +
+                         (t > 0.75f ? Fade(t - 0.75f, length - 0.75f, 0.03f, 0.25f) : 0.0f);
+        const float wobble = 1.0f + 0.004f * vibrato.Sine(5.5f);
+        // A reed's buzz: a square-ish wave, softened.
+        auto reed = [](Phase& p, float hz) { return std::tanh(4.0f * std::sin(p.Step(hz) * kTwoPi)); };
+        const float chord = reed(lowTone, 311.0f * wobble) + 0.85f * reed(highTone, 370.0f * wobble);
+        return soft(chord, 2200.0f) * on;
+    });
+}
+
 struct Recipe {
     const char* name;
     std::vector<float> (*make)();
@@ -226,7 +279,8 @@ const Recipe kRecipes[] = {
     {"bang_0", Bang},       {"explosionNuclear", ExplosionNuclear}, {"amb_main", AmbMain},
     {"amb_end", AmbEnd},    {"laser1", Laser},                      {"meteor_0", Meteor},
     {"fallingBomb", FallingBomb}, {"Plane", Plane},                 {"pushDown", PushDown},
-    {"LuckyBox", LuckyBox}, {"tick", Tick},
+    {"LuckyBox", LuckyBox}, {"tick", Tick},                         {"trainEngine", TrainEngine},
+    {"trainHorn", TrainHorn},
 };
 }  // namespace
 

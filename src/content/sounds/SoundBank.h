@@ -1,6 +1,7 @@
 // The game's sounds, made in code: every name the game plays (an explosion, a nuclear roar,
 // the antimatter drone and its end, a laser, a meteor, a falling whistle, a plane engine loop,
-// a button click, a lucky-box chime and a tick), at 44.1 kHz mono.
+// a button click, a lucky-box chime, a tick, a locomotive's engine loop and its horn), at
+// 44.1 kHz mono.
 #pragma once
 
 #include <string>

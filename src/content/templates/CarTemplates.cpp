@@ -1,5 +1,7 @@
 #include "content/templates/CarTemplates.h"
 
+#include <algorithm>
+
 #include "content/art/MeshBuilder.h"
 #include "content/effects/ParticleLooks.h"
 #include "damage/DamageCar.h"
@@ -89,14 +91,15 @@ void BuildCar(GameObject& root) {
     damage->meshR = renderer;
 }
 
+}  // namespace
+
 // Flames licking up off a wreck with a column of dark smoke over them; loops until the
 // burnout fades it and lets it go.
-void BuildCarFire(GameObject& root) {
+void BuildVehicleFire(GameObject& root, glm::vec3 area) {
     using namespace ParticleLooks;
     auto* fire = root.AddComponent<ParticleSystem>();
     fire->main.loop = true;
     fire->main.duration = 2.0f;
-    fire->main.maxParticles = 60;
     fire->main.simulationSpace = ParticleSystemSimulationSpace::World;
     fire->main.startLifetime = MinMaxCurve::Between(0.6f, 1.1f);
     fire->main.startSpeed = MinMaxCurve::Between(0.0f, 0.3f);
@@ -104,11 +107,14 @@ void BuildCarFire(GameObject& root) {
     fire->main.startRotation = MinMaxCurve::Between(0.0f, 360.0f);
     fire->main.startColor = glm::vec4(1.0f, 0.62f, 0.25f, 1.0f);
     fire->main.gravityModifier = -0.08f;
-    fire->emission.rateOverTime = 45.0f;
+    // As many flames for each square metre of wreck as a car burns with.
+    const float spread = std::clamp(area.x * area.z / (1.5f * 3.2f), 1.0f, 3.0f);
+    fire->main.maxParticles = static_cast<int>(60.0f * spread);
+    fire->emission.rateOverTime = 45.0f * spread;
     // The car puts its fire on unturned, so the flames rise by their own velocity, not along
     // the emitter's axis.
     fire->shape.shapeType = ParticleSystemShapeType::Box;
-    fire->shape.scale = {1.5f, 0.3f, 3.2f};
+    fire->shape.scale = area;
     fire->velocityOverLifetime.enabled = true;
     fire->velocityOverLifetime.y = MinMaxCurve::Between(1.2f, 2.4f);
     fire->colorOverLifetime.enabled = true;
@@ -144,8 +150,6 @@ void BuildCarFire(GameObject& root) {
     smoke->renderer.sortingOrder = 1;
 }
 
-}  // namespace
-
 void FillCarColours() {
     auto& colors = GameData::Ins().materialsVehicle.allColors;
     if (!colors.empty()) return;
@@ -163,5 +167,5 @@ void FillCarColours() {
 void RegisterCarTemplates() {
     FillCarColours();
     Templates::Register("Car", BuildCar);
-    Templates::Register("CarFire", BuildCarFire);
+    Templates::Register("CarFire", [](GameObject& root) { BuildVehicleFire(root, {1.5f, 0.3f, 3.2f}); });
 }

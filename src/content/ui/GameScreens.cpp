@@ -151,9 +151,9 @@ GameObject* FpsReadout(Transform* page) {
     return plate->gameObject();
 }
 
-// The shop's pages: the small bomb first, then the weapons in the order they unlock.
+// The shop's pages: the free weapon first, then the weapons in the order they unlock.
 std::vector<std::vector<W>> ShopPages() {
-    std::vector<W> order = {W::BombSmall1x};
+    std::vector<W> order = {kFreeWeapon};
     for (WeaponData* w : GameData::Ins().weaponDataHub.GetWeaponArray()) order.push_back(w->type);
     constexpr size_t perPage = 8;
     std::vector<std::vector<W>> pages;
@@ -175,14 +175,14 @@ ButtonWeaponCtrl* WeaponCard(Transform* page, W type, glm::vec2 at) {
     card->data = &data;
     Transform* t = card->transform();
     card->imgIcon = Picture("icon", t, Place::Centre({0, 0}, {160, 160}), data.icon);
-    // The small bomb is never counted: its label stays as made here.
+    // The free weapon is never counted: its label stays as made here.
     card->label = Label("label", t, Place::At({1, 0}, {-16, 8}, {120, 56}),
-                        type == W::BombSmall1x ? "\xE2\x88\x9E" : "0", Type::button, Palette::text,
+                        data.isFree() ? "\xE2\x88\x9E" : "0", Type::button, Palette::text,
                         TextAnchor::MiddleRight, true);
     card->shadow = Image("shadow", t, Place::Fill(), glm::vec4(0, 0, 0, 0.3f), UiArt::Box(), true);
     card->shadow->raycastTarget = false;
     card->shadow->SetEnabled(false);
-    if (type != W::BombSmall1x) {
+    if (!data.isFree()) {
         UiImage* cover = Image("lockOverlay", t, Place::Fill(), glm::vec4(0.02f, 0.03f, 0.05f, 0.72f), UiArt::Box(), true);
         cover->raycastTarget = false;
         Transform* c = cover->transform();

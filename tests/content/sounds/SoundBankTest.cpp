@@ -57,6 +57,24 @@ struct Wave {
     }
 };
 
+// Sounds the game plays over and over.
+bool Looped(const std::string& name) { return name == "Plane" || name == "trainEngine"; }
+
+// Steady within `evenness` (quietest quarter second over the loudest), and seamless as a
+// loop: the jump from the last sample to the first is an ordinary step.
+void ExpectSteadyLoop(const Wave& w, float evenness) {
+    float quietest = 1.0f, loudest = 0.0f;
+    for (float t = 0.0f; t + 0.25f <= w.seconds(); t += 0.25f) {
+        quietest = std::min(quietest, w.Rms(t, t + 0.25f));
+        loudest = std::max(loudest, w.Rms(t, t + 0.25f));
+    }
+    EXPECT_GT(quietest, evenness * loudest) << "a steady drone";
+    std::vector<float> steps;
+    for (size_t i = 1; i < w.s.size(); ++i) steps.push_back(std::abs(w.s[i] - w.s[i - 1]));
+    std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
+    EXPECT_LE(std::abs(w.s.front() - w.s.back()), steps[steps.size() * 99 / 100]);
+}
+
 struct Expectation {
     const char* name;
     float minSeconds, maxSeconds;
@@ -99,19 +117,7 @@ TEST(SoundBank, EverySoundHasTheShapeOfWhatItNames) {
              EXPECT_GT(w.Rms(1.5f, 2.5f), w.Rms(0.2f, 1.2f)) << "coming closer";
              EXPECT_LT(w.LowShare(), 0.1f);
          }},
-        {"Plane", 1.0f, 4.0f, [](const Wave& w) {
-             float quietest = 1.0f, loudest = 0.0f;
-             for (float t = 0.0f; t + 0.25f <= w.seconds(); t += 0.25f) {
-                 quietest = std::min(quietest, w.Rms(t, t + 0.25f));
-                 loudest = std::max(loudest, w.Rms(t, t + 0.25f));
-             }
-             EXPECT_GT(quietest, 0.85f * loudest) << "a steady drone";
-             // Seamless as a loop: the jump from the last sample to the first is an ordinary step.
-             std::vector<float> steps;
-             for (size_t i = 1; i < w.s.size(); ++i) steps.push_back(std::abs(w.s[i] - w.s[i - 1]));
-             std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
-             EXPECT_LE(std::abs(w.s.front() - w.s.back()), steps[steps.size() * 99 / 100]);
-         }},
+        {"Plane", 1.0f, 4.0f, [](const Wave& w) { ExpectSteadyLoop(w, 0.85f); }},
         {"pushDown", 0.03f, 0.15f, [](const Wave& w) { EXPECT_LT(w.LoudestAt(0.005f), 0.01f) << "a click"; }},
         {"LuckyBox", 1.0f, 3.0f, [](const Wave& w) {
              int onsets = 0;
@@ -122,6 +128,17 @@ TEST(SoundBank, EverySoundHasTheShapeOfWhatItNames) {
         {"tick", 0.01f, 0.1f, [](const Wave& w) {
              EXPECT_LT(w.LoudestAt(0.005f), 0.005f);
              EXPECT_GT(w.Crossings(0.0f, w.seconds()), 3000.0f);
+         }},
+        {"trainEngine", 1.0f, 4.0f, [](const Wave& w) {
+             ExpectSteadyLoop(w, 0.6f);
+             EXPECT_GT(w.LowShare(), 0.4f) << "a deep rumble";
+         }},
+        {"trainHorn", 1.5f, 3.0f, [](const Wave& w) {
+             EXPECT_LT(w.Rms(0.6f, 0.7f), 0.05f * w.Rms(0.1f, 0.5f)) << "two blasts";
+             EXPECT_GT(w.Rms(1.2f, 1.6f), 0.7f * w.Rms(0.1f, 0.5f)) << "the second as loud and longer";
+             const float pitch = w.Crossings(0.1f, 0.5f);
+             EXPECT_GT(pitch, 500.0f) << "a reed's tone, not a rumble";
+             EXPECT_LT(pitch, 2500.0f);
          }},
     };
 
@@ -140,7 +157,7 @@ TEST(SoundBank, EverySoundHasTheShapeOfWhatItNames) {
         double sum = 0.0;
         for (float x : w.s) sum += x;
         EXPECT_LT(std::abs(sum / static_cast<double>(w.s.size())), 0.005) << "no offset";
-        if (std::string(e.name) != "Plane") EXPECT_LT(w.Rms(w.seconds() - 0.005f, w.seconds()), 0.02f) << "ends in silence";
+        if (!Looped(e.name)) EXPECT_LT(w.Rms(w.seconds() - 0.005f, w.seconds()), 0.02f) << "ends in silence";
         e.shape(w);
         EXPECT_EQ(SoundBank::Make(e.name), w.s) << "the same every time";
         if (folder) WriteWav(std::string(folder) + "/" + e.name + ".wav", w.s, Synth::kRate);
