@@ -203,6 +203,36 @@ def reload_keeps_coins(run):
     run.expect_exit(0, 120)
 
 
+def mined_stars(state):
+    return sum(w["minedStars"] for w in state["weapons"].values())
+
+
+def hidden_page_and_back_button(run):
+    """A hidden page pauses the game as a phone's home button does: the stars a bomb mined are
+    saved then, and are there after the page is reloaded. In the page after it, the browser's
+    Back opens the pause panel and a second Back closes it, instead of leaving the page."""
+    run.page.resize(480, 270)
+    common = ["--scene", "Bayport", "--difficulty", "Sandbox", "--mute", "--size", "480x270"]
+    first, second = "/tests/web/hide_after_bomb.txt", "/tests/web/back_button.txt"
+    run.start(common + ["--script", first], [first])
+    before = mined_stars(wait_for_file(run, "/tmp/mined.json"))
+    if before == 0:
+        raise AssertionError("the bomb mined no stars")
+    run.page.evaluate("Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"
+                      "document.dispatchEvent(new Event('visibilitychange')); true")
+    time.sleep(1.5)  # the store is written at once, in the background
+    run.start(common + ["--script", second], [second])
+    after = mined_stars(wait_for_file(run, "/tmp/after.json"))
+    if after != before:
+        raise AssertionError("%d stars were mined before the page was hidden, %d after the reload" % (before, after))
+    run.page.evaluate("history.back(); true")
+    wait_for_file(run, "/tmp/paused.json")
+    run.page.evaluate("history.back(); true")
+    run.expect_exit(0, 120)
+    if not run.page.evaluate("location.search.includes('back_button')"):
+        raise AssertionError("Back left the page")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("site")
@@ -219,7 +249,7 @@ def main():
     pictures = [n for n in scripts if compares_pictures(os.path.join(E2E, n + ".txt"))]
     tests = [("e2e." + n, e2e_test(n)) for n in scripts if n not in pictures]
     tests += [("web.two_fingers", two_fingers), ("web.reload_keeps_coins", reload_keeps_coins),
-              ("web.plain_page", plain_page)]
+              ("web.plain_page", plain_page), ("web.hidden_page_and_back_button", hidden_page_and_back_button)]
     tests = [(name, test) for name, test in tests if re.search(options.regex, name)]
     pictures = [n for n in pictures if re.search(options.regex, "e2e." + n)]
     if pictures:
