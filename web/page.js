@@ -155,6 +155,10 @@
         },
         onAbort: (what) => showProblem("The game stopped on an error:\n" + what),
       };
+      // An error before the first frame would leave the loading screen up for good.
+      window.addEventListener("error", (event) => {
+        if (page.firstFrame === null) showProblem("The game could not start:\n" + event.message);
+      });
       const script = document.createElement("script");
       script.src = "rubble.js";
       script.onerror = () => showProblem("rubble.js could not be loaded.");

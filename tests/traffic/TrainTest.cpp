@@ -9,6 +9,7 @@
 #include "content/city/RailwayPlan.h"
 #include "damage/DamageCarriage.h"
 #include "engine/Random.h"
+#include "explosions/TerrainDeformer.h"
 #include "engine/physics/Joint.h"
 #include "frame/GameData.h"
 #include "support/RailwayFixture.h"
@@ -160,6 +161,28 @@ TEST_F(TrainTest, TheNextTrainComesWhenTheLastCoupledVehicleReachesTheEndOfTheLi
             EXPECT_EQ(railway->trainsCreated, now);
         }
     }
+}
+
+TEST_F(TrainTest, AVehicleRunningOntoACraterInItsRailBedLeavesTheLineAndFallsFree) {
+    Random::InitState(1);
+    RailwayCtrl* railway = Railway();
+    TrainCtrl* engine = railway->locomotive();
+    const Ref<GameObject> locomotive = engine->gameObject();
+    const float heading = glm::dot(engine->transform()->forward(), railway->track->DirectionAt(engine->along));
+    const float gap = engine->along + 40.0f * heading;  // ahead of it
+    const glm::vec3 hole = railway->track->PointAt(gap);
+    ASSERT_NE(TerrainDeformer::Ins.get(), nullptr);
+    TerrainDeformer::Ins->DestroyTerrain({hole.x, frame.GroundHeight(hole.x, hole.z), hole.z}, 8.0f, 8.0f, 0.0f, false);
+    Steps(1);
+    EXPECT_TRUE(railway->track->IsBroken(gap - 1.0f, gap + 1.0f));
+    EXPECT_FALSE(railway->track->IsBroken(engine->along - 20.0f, engine->along + 20.0f)) << "only the pieces over the crater go";
+    Steps(50);
+    EXPECT_TRUE(locomotive->GetComponent<TrainCtrl>()) << "still short of the gap";
+    Steps(150);
+    EXPECT_FALSE(locomotive->GetComponent<Train::TrainBaseCtrl>()) << "off the line";
+    Rigidbody* body = locomotive->GetComponent<Rigidbody>();
+    EXPECT_TRUE(body->useGravity());
+    EXPECT_LT(body->position().y, railway->track->PointAt(gap).y - 0.5f) << "it falls";
 }
 
 // Each city's own line, its curves included: the couplings of every vehicle stay on it from

@@ -11,6 +11,7 @@ import fcntl
 import json
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import threading
@@ -62,7 +63,7 @@ class Browser:
         self.process = subprocess.Popen(
             [find_chromium(), *flags, *extra_flags, "about:blank"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            preexec_fn=child_fds, pass_fds=(3, 4), close_fds=True)
+            preexec_fn=child_fds, pass_fds=(3, 4), close_fds=True, start_new_session=True)
         os.close(to_browser_read)
         os.close(from_browser_write)
         self._next_id = 0
@@ -137,6 +138,11 @@ class Browser:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+        # The browser's helpers (GPU, renderers) are in its session: none outlives it.
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
         os.close(self._to_browser)
         shutil.rmtree(self.profile, ignore_errors=True)
 

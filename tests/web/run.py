@@ -65,9 +65,10 @@ def game_url(base, args, files):
 
 
 def script_args(name, path):
-    """The command line tests/e2e/run.cmake gives a script, in the browser: a fresh save folder,
-    a fixed step; no --headless, the page's canvas is the screen."""
-    args = ["--fixed-dt", "0.02", "--seed", "1", "--mute", "--size", "960x540", "--data-dir", "/saves/" + name]
+    """The command line tests/e2e/run.cmake gives a script, in the browser: headless (the page's
+    canvas is drawn as the offscreen surface is), a fresh save folder, a fixed step."""
+    args = ["--headless", "--fixed-dt", "0.02", "--seed", "1", "--mute", "--size", "960x540",
+            "--data-dir", "/saves/" + name]
     with open(path) as f:
         first = f.readline().rstrip("\n")
     match = re.match(r"^# args: (.*)$", first)
@@ -105,6 +106,11 @@ class Run:
         if raw is None:
             raise AssertionError(path + " was not written")
         return json.loads(raw)
+
+
+def compares_pictures(path):
+    with open(path) as f:
+        return any(line.startswith("expect-picture") for line in f)
 
 
 def e2e_test(name):
@@ -163,6 +169,22 @@ def two_fingers(run):
         raise AssertionError("with both sticks held the camera moved %.1f m and turned %.1f degrees" % (travelled, turned))
 
 
+def plain_page(run):
+    """The page as a player opens it: no command line, the sound on. The menu's first frame
+    comes, and nothing went wrong on the way (an exception in the page's scripts, an error
+    the game logged)."""
+    run.page.resize(960, 540)
+    run.start([], [])
+    if not run.page.wait_for("window.rubblePage.firstFrame", 120):
+        run.log += run.page.console()
+        raise AssertionError("no first frame")
+    time.sleep(1)  # a few frames of the menu
+    run.log += run.page.console()
+    problems = [line for line in run.log if line.startswith("exception:") or "error" in line.lower()]
+    if problems or not run.page.evaluate("document.getElementById('problem').hidden"):
+        raise AssertionError("the page went wrong: " + "; ".join(problems))
+
+
 def reload_keeps_coins(run):
     """Coins given in one visit are there after the page is reloaded: the saves went to the
     browser's storage within a second of the write, with the game still running."""
@@ -184,35 +206,51 @@ def reload_keeps_coins(run):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("site")
-    parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    # Half the cores this process may run on (taskset counts): each page has a renderer
+    # and a GPU process of its own to keep busy.
+    parser.add_argument("--jobs", type=int, default=max(1, len(os.sched_getaffinity(0)) // 2))
     parser.add_argument("-R", dest="regex", default="")
     parser.add_argument("--out", default=None, help="where a failed test's screenshot and log go")
     options = parser.parse_args()
 
-    tests = [("e2e." + n[:-4], e2e_test(n[:-4])) for n in sorted(os.listdir(E2E)) if n.endswith(".txt")]
-    tests += [("web.two_fingers", two_fingers), ("web.reload_keeps_coins", reload_keeps_coins)]
+    scripts = sorted(n[:-4] for n in os.listdir(E2E) if n.endswith(".txt"))
+    # A golden picture is Mesa's llvmpipe's drawing of the scene; the browser draws with
+    # another renderer, whose pixels differ by more than the comparison allows.
+    pictures = [n for n in scripts if compares_pictures(os.path.join(E2E, n + ".txt"))]
+    tests = [("e2e." + n, e2e_test(n)) for n in scripts if n not in pictures]
+    tests += [("web.two_fingers", two_fingers), ("web.reload_keeps_coins", reload_keeps_coins),
+              ("web.plain_page", plain_page)]
     tests = [(name, test) for name, test in tests if re.search(options.regex, name)]
+    pictures = [n for n in pictures if re.search(options.regex, "e2e." + n)]
+    if pictures:
+        print("Not run here (their golden pictures are the desktop renderer's): " + ", ".join(pictures))
     out = options.out or os.path.join(os.path.dirname(os.path.abspath(options.site)), "web-tests")
     os.makedirs(out, exist_ok=True)
 
     server, base = serve(os.path.abspath(options.site))
-    browser = cdp.Browser()
     work = queue.Queue()
     for entry in tests:
         work.put(entry)
     results, lock = [], threading.Lock()
     started = time.monotonic()
 
+    # Each worker has a browser of its own: one browser draws every page's WebGL in one GPU
+    # process, which side-by-side pages would queue on. A test that fails takes its browser
+    # with it, so that a page stuck in a frame cannot fail the tests after it.
     def worker():
-        page = browser.new_page(960, 540)
+        browser = page = None
         while True:
             try:
                 name, test = work.get_nowait()
             except queue.Empty:
                 break
-            run = Run(page, base)
             began = time.monotonic()
+            run = None
             try:
+                if browser is None:
+                    browser = cdp.Browser()
+                    page = browser.new_page(960, 540)
+                run = Run(page, base)
                 test(run)
                 failure = None
             except Exception as error:  # a failed test, a broken page or a dead browser
@@ -223,21 +261,25 @@ def main():
                 print("%-34s %s %6.1f s" % (name, "Passed" if failure is None else "***Failed", seconds), flush=True)
                 if failure is not None:
                     print("    " + failure)
-                    for line in (run.log + page.console())[-30:]:
-                        print("    | " + line)
                     try:
-                        with open(os.path.join(out, name + ".png"), "wb") as f:
-                            f.write(page.screenshot())
+                        for line in ((run.log if run else []) + (page.console() if page else []))[-30:]:
+                            print("    | " + line)
+                        if page:
+                            with open(os.path.join(out, name + ".png"), "wb") as f:
+                                f.write(page.screenshot())
                     except cdp.ProtocolError:
                         pass
-        page.close()
+            if failure is not None and browser is not None:
+                browser.close()
+                browser = page = None
+        if browser is not None:
+            browser.close()
 
     threads = [threading.Thread(target=worker) for _ in range(max(1, min(options.jobs, len(tests))))]
     for t in threads:
         t.start()
     for t in threads:
         t.join()
-    browser.close()
     server.shutdown()
     failed = [name for name, failure in results if failure is not None]
     print("\nbrowser tests: %d s" % (time.monotonic() - started))

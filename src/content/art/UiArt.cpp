@@ -417,15 +417,40 @@ Image DrawSkyline() {
     return image;
 }
 
+// The picture's pixels for a point of a city's 1000 m terrain (x to the right, z down).
+vec2 PreviewPoint(float x, float z) { return vec2((x + 500.0f) * 0.64f, (z + 500.0f) * 0.4f); }
+
+float DistanceToPolyline(vec2 q, const std::vector<vec2>& line) {
+    float best = 1e9f;
+    for (size_t i = 1; i < line.size(); ++i) {
+        const vec2 ab = line[i] - line[i - 1];
+        const float t = std::clamp(glm::dot(q - line[i - 1], ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+        best = std::min(best, glm::length(q - (line[i - 1] + ab * t)));
+    }
+    return best;
+}
+
 Image DrawCityPreview(int cityIndex) {
     constexpr int w = 640, h = 400;
     const bool harbour = cityIndex == 0;
     Image image(w, h, harbour ? vec4(0.52f, 0.6f, 0.44f, 1) : vec4(0.56f, 0.55f, 0.46f, 1));
     Painter p(image);
     Dice dice{harbour ? 11u : 23u};
+    // The railway, the river and the sea where the city files lay them: Bayport's line runs
+    // round the north of the city and its sea lies south of a straight quay, Ironvale's across its north to the north-east corner over the river,
+    // which runs from north to south through the east of the city.
+    const std::vector<vec2> railway =
+        harbour ? std::vector<vec2>{PreviewPoint(-410, -440), PreviewPoint(-410, -240), PreviewPoint(410, -240), PreviewPoint(410, -440)}
+                : std::vector<vec2>{PreviewPoint(-500, -230), PreviewPoint(330, -230), PreviewPoint(490, -390)};
+    const std::vector<vec2> river =
+        harbour ? std::vector<vec2>{}
+                : std::vector<vec2>{PreviewPoint(245, -500), PreviewPoint(238, -300), PreviewPoint(252, -120), PreviewPoint(240, 60),
+                                    PreviewPoint(250, 240), PreviewPoint(242, 500)};
+    const float kQuay = PreviewPoint(0, 150).y;  // Bayport's shore
     auto land = [&](vec2 q) {
-        if (harbour) return q.x + q.y * 0.9f < 640.0f;                           // the coast runs diagonally
-        return std::abs(q.y - (250.0f + std::sin(q.x / 70.0f) * 40.0f)) > 26.0f;  // a river crosses
+        if (DistanceToPolyline(q, railway) < 9.0f) return false;
+        if (harbour) return q.y < kQuay - 6.0f;  // the sea lies south of the quay
+        return DistanceToPolyline(q, river) > 16.0f;
     };
     // Streets on a grid, then blocks of roofs between them.
     constexpr float cell = 80.0f, street = 12.0f;
@@ -433,27 +458,33 @@ Image DrawCityPreview(int cityIndex) {
     for (float y = 30; y < h; y += cell) FillRect(image, vec2(0, y), vec2(w, y + street), vec4(0.3f, 0.3f, 0.32f, 1));
     // Water, over the streets that run into it.
     if (harbour) {
-        p.Polygon({vec2(640, 0), vec2(640, 400), vec2(280, 400)}, Solid(vec4(0.2f, 0.42f, 0.62f, 1)));
-        for (int k = 0; k < 4; ++k) {
-            const float t = 0.2f + 0.18f * k;
-            const vec2 a = glm::mix(vec2(640, 0), vec2(280, 400), t);
-            p.Line(a, a + vec2(70, 40), 12, Solid(vec4(0.5f, 0.47f, 0.42f, 1)));  // piers
+        FillRect(image, vec2(0, kQuay), vec2(w, h), vec4(0.2f, 0.42f, 0.62f, 1));
+        for (int k = 0; k < 5; ++k) {
+            const vec2 a(70.0f + 125.0f * k, kQuay);
+            p.Line(a, a + vec2(0, 60), 12, Solid(vec4(0.5f, 0.47f, 0.42f, 1)));  // piers
         }
     } else {
-        std::vector<vec2> bank;
-        for (int x = 0; x <= w; x += 16) bank.push_back(vec2(x, 250.0f + std::sin(x / 70.0f) * 40.0f));
-        for (size_t i = 1; i < bank.size(); ++i) p.Line(bank[i - 1], bank[i], 44, Solid(vec4(0.24f, 0.44f, 0.58f, 1)));
+        for (size_t i = 1; i < river.size(); ++i) p.Line(river[i - 1], river[i], 18, Solid(vec4(0.24f, 0.44f, 0.58f, 1)));
     }
-    if (!harbour) {
-        // The railway, with sleepers.
-        p.Line(vec2(0, 120), vec2(w, 90), 10, Solid(vec4(0.25f, 0.2f, 0.18f, 1)));
-        for (float x = 0; x < w; x += 10) p.Line(vec2(x, 120 - x * 30.0f / w - 7), vec2(x, 120 - x * 30.0f / w + 7), 3, Solid(vec4(0.4f, 0.32f, 0.25f, 1)));
+    // The railway, with sleepers, and its bridge over the river.
+    for (size_t i = 1; i < railway.size(); ++i) {
+        const vec2 a = railway[i - 1], b = railway[i], along = glm::normalize(b - a), across(-along.y, along.x);
+        p.Line(a, b, 7, Solid(vec4(0.45f, 0.4f, 0.34f, 1)));
+        const float length = glm::length(b - a);
+        for (float t = 0; t < length; t += 6.0f) {
+            const vec2 m = a + along * t;
+            const bool bridge = !harbour && DistanceToPolyline(m, river) < 12.0f;
+            p.Line(m - across * 6.0f, m + across * 6.0f, 2, Solid(bridge ? vec4(0.62f, 0.6f, 0.56f, 1) : vec4(0.3f, 0.24f, 0.2f, 1)));
+        }
+        for (float side : {-2.5f, 2.5f}) p.Line(a + across * side, b + across * side, 1.2f, Solid(vec4(0.7f, 0.7f, 0.72f, 1)));
     }
     for (float bx = 40 + street; bx < w; bx += cell)
         for (float by = 30 + street; by < h; by += cell) {
             const vec2 blockMin(bx + 4, by + 4), blockMax(bx + cell - street - 4, by + cell - street - 4);
-            if (!land(blockMin) || !land(blockMax) || !land(vec2(blockMin.x, blockMax.y)) || !land(vec2(blockMax.x, blockMin.y)))
-                continue;
+            bool dry = true;  // a river or the railway may run through a block's middle
+            for (int i = 0; i <= 4 && dry; ++i)
+                for (int j = 0; j <= 4 && dry; ++j) dry = land(glm::mix(blockMin, blockMax, vec2(i, j) / 4.0f));
+            if (!dry) continue;
             if (dice.Next() < 0.14f) {  // a park
                 p.RoundRect(blockMin, blockMax, 6, Solid(vec4(0.32f, 0.55f, 0.3f, 1)));
                 for (int k = 0; k < 4; ++k)

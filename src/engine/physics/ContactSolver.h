@@ -14,4 +14,14 @@ protected:
     btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                                int numManifolds, btTypedConstraint** constraints, int numConstraints,
                                                const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+
+private:
+    // Bullet's passes over a group's rows, in the same order and with the same arithmetic, but
+    // without two calls per row and without visiting the many contacts that have no
+    // penetration to recover. Taken when the order is the plain one (no shuffling, no
+    // interleaving) and nothing rolls.
+    bool PlainOrder(const btContactSolverInfo& info) const;
+    void SolveRows(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info);
+
+    btAlignedObjectArray<int> sinking_;  // the contact rows with penetration to recover, in solving order
 };

@@ -14,7 +14,11 @@ bool Display::Open(DisplayMode mode, int width, int height, const std::string& t
         opened_ = true;
         return true;
     }
+    // A browser has no offscreen driver: there a headless run draws into the page's canvas,
+    // which nobody needs to look at.
+#if !defined(__EMSCRIPTEN__)
     if (mode == DisplayMode::Headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+#endif
     // Video and the GL driver start once and stay for the whole process: GL drivers leak
     // when they are unloaded, and a reopened display (tests do this) starts faster.
     static bool videoStarted = false;
