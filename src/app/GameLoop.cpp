@@ -102,10 +102,30 @@ void RegisterStateKeys(FrameStats& stats) {
     });
 }
 
+// The processor's own folder of golden pictures. Debris, cars and smoke end a little elsewhere
+// on another processor (fused multiply-adds, another build of the physics library), so a scene
+// whose picture depends on them keeps one golden per processor; a scene that does not, one
+// golden for all.
+const char* GoldenFolderOfThisProcessor() {
+#if defined(__aarch64__)
+    return "aarch64";
+#else
+    return "";
+#endif
+}
+
+std::filesystem::path GoldenPicture(const std::string& scriptFolder, const std::string& name) {
+    const std::filesystem::path golden = std::filesystem::path(scriptFolder) / "golden";
+    const std::filesystem::path own = golden / GoldenFolderOfThisProcessor() / (name + ".png");
+    if (*GoldenFolderOfThisProcessor() != '\0' && std::filesystem::exists(own)) return own;
+    return golden / (name + ".png");
+}
+
 // The renderer's figures for the state dump, and the script's picture commands. screenshot
 // saves the last finished frame, the one the player sees when the line runs (a frame drawn
 // for it when only shots are drawn). expect-picture draws the world as it stands, without the
-// UI, and compares it with a golden picture beside the script (golden/NAME.png).
+// UI, and compares it with a golden picture beside the script (golden/NAME.png, or this
+// processor's golden/PROCESSOR/NAME.png where it has one).
 void RegisterRenderAutomation(bool shotsOnly) {
     StateKeys::Register("render", [](nlohmann::json& state) {
         const RenderStats& s = Renderer::lastFrameStats();
@@ -130,7 +150,7 @@ void RegisterRenderAutomation(bool shotsOnly) {
         std::vector<uint8_t> pixels = Renderer::ReadFramePixels(width, height);
         for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the screen shows no transparency
         const std::string name = line.arg(0);
-        const std::string golden = (std::filesystem::path(line.folder) / "golden" / (name + ".png")).string();
+        const std::string golden = GoldenPicture(line.folder, name).string();
         const PictureCompare::Result result = PictureCompare::AgainstGolden(pixels, width, height, golden, name + ".actual.png");
         return result.matches ? ScriptResult::Next() : ScriptResult::Fail("expect-picture: " + result.message, 3);
     });
