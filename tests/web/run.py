@@ -137,6 +137,14 @@ def wait_for_file(run, path, timeout=120):
         time.sleep(0.05)
 
 
+def wait_for_saves_stored(run, timeout=60):
+    """Until the page has written the saves back to the browser's storage and has no write
+    waiting: a page reloaded in the middle of one may lose it (as a closed tab would)."""
+    if not run.page.wait_for("(() => { const s = window.Module && Module.rubbleSaves;"
+                             " return !!s && !s.busy && !s.again && !s.timer; })()", timeout, 0.1):
+        raise AssertionError("the saves were not stored within %d s" % timeout)
+
+
 def two_fingers(run):
     """One finger on the move stick and one on the turn stick, through the browser's touch
     events: the camera goes forward and turns in the same moments. The fingers go down when
@@ -187,7 +195,8 @@ def plain_page(run):
 
 def reload_keeps_coins(run):
     """Coins given in one visit are there after the page is reloaded: the saves went to the
-    browser's storage within a second of the write, with the game still running."""
+    browser's storage soon after the write (a second, on a quiet machine), with the game
+    still running."""
     run.page.resize(960, 540)
     first, second = "/tests/web/reload_give.txt", "/tests/web/reload_check.txt"
     run.start(["--mute", "--script", first], [first])
@@ -197,7 +206,7 @@ def reload_keeps_coins(run):
             run.log += run.page.console()
             raise AssertionError("the coins were not given")
         time.sleep(0.05)
-    time.sleep(2.5)  # the store is written back within a second of the write
+    wait_for_saves_stored(run, 30)
     # The page again, the game still running in it: with the script that checks the coins.
     run.start(["--mute", "--script", second], [second])
     run.expect_exit(0, 120)
@@ -220,7 +229,7 @@ def hidden_page_and_back_button(run):
         raise AssertionError("the bomb mined no stars")
     run.page.evaluate("Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"
                       "document.dispatchEvent(new Event('visibilitychange')); true")
-    time.sleep(1.5)  # the store is written at once, in the background
+    wait_for_saves_stored(run)  # at once, in the background
     run.start(common + ["--script", second], [second])
     after = mined_stars(wait_for_file(run, "/tmp/after.json"))
     if after != before:
