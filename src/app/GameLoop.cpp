@@ -102,22 +102,15 @@ void RegisterStateKeys(FrameStats& stats) {
     });
 }
 
-// The processor's own folder of golden pictures. Debris, cars and smoke end a little elsewhere
-// on another processor (fused multiply-adds, another build of the physics library), so a scene
-// whose picture depends on them keeps one golden per processor; a scene that does not, one
-// golden for all.
-const char* GoldenFolderOfThisProcessor() {
-#if defined(__aarch64__)
-    return "aarch64";
-#else
-    return "";
-#endif
-}
-
+// The golden picture of `name`. Debris, cars and smoke end a little elsewhere on another
+// processor (fused multiply-adds, another build of the physics library), so a scene whose
+// picture depends on them keeps a golden per processor (golden/PROCESSOR/NAME.png); a scene that
+// does not, one golden for all.
 std::filesystem::path GoldenPicture(const std::string& scriptFolder, const std::string& name) {
     const std::filesystem::path golden = std::filesystem::path(scriptFolder) / "golden";
-    const std::filesystem::path own = golden / GoldenFolderOfThisProcessor() / (name + ".png");
-    if (*GoldenFolderOfThisProcessor() != '\0' && std::filesystem::exists(own)) return own;
+#if defined(__aarch64__)
+    if (std::filesystem::path own = golden / "aarch64" / (name + ".png"); std::filesystem::exists(own)) return own;
+#endif
     return golden / (name + ".png");
 }
 

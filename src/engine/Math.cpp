@@ -79,6 +79,20 @@ glm::vec3 ClosestPointOnPlane(glm::vec3 normal, glm::vec3 pointOnPlane, glm::vec
     return point - n * glm::dot(point - pointOnPlane, n);
 }
 
+float ClosestFractionOnSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    return len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+}
+
+float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    return glm::length(p - (a + (b - a) * ClosestFractionOnSegment(p, a, b)));
+}
+
+float DistanceToBox(glm::vec2 p, glm::vec2 lo, glm::vec2 hi) {
+    return glm::length(glm::max(glm::max(lo - p, p - hi), glm::vec2(0.0f)));
+}
+
 float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 float Repeat(float value, float length) { return value - std::floor(value / length) * length; }

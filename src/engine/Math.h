@@ -44,6 +44,12 @@ glm::vec<N, float> MoveTowards(glm::vec<N, float> current, glm::vec<N, float> ta
 
 // The point of the plane through `pointOnPlane` with normal `normal` nearest to `point`.
 glm::vec3 ClosestPointOnPlane(glm::vec3 normal, glm::vec3 pointOnPlane, glm::vec3 point);
+// Where on segment ab the point nearest `p` lies, as a fraction of ab in [0, 1] (0 when a == b).
+float ClosestFractionOnSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b);
+// The distance from `p` to segment ab.
+float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b);
+// The distance from `p` to the box from `lo` to `hi` (0 inside it).
+float DistanceToBox(glm::vec2 p, glm::vec2 lo, glm::vec2 hi);
 
 float Clamp01(float value);
 float Repeat(float value, float length);

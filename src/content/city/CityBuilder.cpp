@@ -25,6 +25,7 @@
 #include "engine/DataFile.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Scenes.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -62,10 +63,8 @@ struct NearField {
             for (int z = std::max(lo.y, 0); z <= std::min(hi.y, res - 1); ++z)
                 for (int x = std::max(lo.x, 0); x <= std::min(hi.x, res - 1); ++x) {
                     const glm::vec2 p(origin + step * static_cast<float>(x), origin + step * static_cast<float>(z));
-                    const glm::vec2 ab = b - a;
-                    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
                     float& d = distance[static_cast<size_t>(z * res + x)];
-                    d = std::min(d, glm::length(p - (a + ab * t)));
+                    d = std::min(d, Math::DistanceToSegment(p, a, b));
                 }
         }
     }
@@ -73,24 +72,12 @@ struct NearField {
     float At(int x, int z) const { return distance[static_cast<size_t>(z * res + x)]; }
 };
 
-float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
-    const glm::vec2 ab = b - a;
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::length(p - (a + ab * t));
-}
-
-float DistanceToBox(glm::vec2 p, glm::vec2 lo, glm::vec2 hi) {
-    const glm::vec2 d = glm::max(glm::max(lo - p, p - hi), glm::vec2(0.0f));
-    return glm::length(d);
-}
-
 // Distance from a point to the nearest street edge or building footprint (0 inside).
 float DistanceToCity(const CityLayout& city, glm::vec2 p) {
     float d = 1e9f;
     for (const CityLayout::Street& s : city.streets)
-        d = std::min(d, std::max(0.0f, DistanceToSegment(p, s.from, s.to) - s.width * 0.5f - kSidewalk));
-    for (const CityLayout::Building& b : city.buildings) d = std::min(d, DistanceToBox(p, b.min(), b.max()));
+        d = std::min(d, std::max(0.0f, Math::DistanceToSegment(p, s.from, s.to) - s.width * 0.5f - kSidewalk));
+    for (const CityLayout::Building& b : city.buildings) d = std::min(d, Math::DistanceToBox(p, b.min(), b.max()));
     return d;
 }
 
@@ -150,7 +137,7 @@ void ShapeTerrain(const CityLayout& city, const Polyline& railway, const Polylin
             int layer = PaintLayer::Grass;
             float street = 1e9f;
             for (const CityLayout::Street& s : city.streets)
-                street = std::min(street, DistanceToSegment(p, s.from, s.to) - s.width * 0.5f);
+                street = std::min(street, Math::DistanceToSegment(p, s.from, s.to) - s.width * 0.5f);
             const bool onAirfield = p.x >= city.airfield.x && p.x <= city.airfield.y && p.y >= city.airfield.z &&
                                     p.y <= city.airfield.w && city.airfield != glm::vec4(0.0f);
             if (street <= 0.0f || onAirfield) {
@@ -159,7 +146,7 @@ void ShapeTerrain(const CityLayout& city, const Polyline& railway, const Polylin
                 layer = PaintLayer::Sand;
             } else {
                 for (const CityLayout::Building& b : city.buildings)
-                    if (DistanceToBox(p, b.min(), b.max()) < 2.5f) layer = PaintLayer::Sand;
+                    if (Math::DistanceToBox(p, b.min(), b.max()) < 2.5f) layer = PaintLayer::Sand;
             }
             std::vector<float>& weights = paint[static_cast<size_t>(z)][static_cast<size_t>(x)];
             if (banks.At(x, z) < kFar) {
@@ -241,11 +228,11 @@ BuildCtrl* Proxy(const CityLayout::Building& b, const std::string& templateName,
 // spots may cross a street).
 bool TreeRoom(const CityLayout& city, const Polyline& railway, const Polyline& river, glm::vec2 p) {
     for (const CityLayout::Street& s : city.streets)
-        if (DistanceToSegment(p, s.from, s.to) < s.width * 0.5f + 1.0f) return false;
+        if (Math::DistanceToSegment(p, s.from, s.to) < s.width * 0.5f + 1.0f) return false;
     if (railway.DistanceTo({p.x, 0.0f, p.y}) < RailwayPlan::kCorridor + 2.0f) return false;
     if (river.DistanceTo({p.x, 0.0f, p.y}) < city.river.width * 0.5f + RailwayPlan::kBankRamp) return false;
     for (const CityLayout::Building& b : city.buildings)
-        if (DistanceToBox(p, b.min(), b.max()) < 2.0f) return false;
+        if (Math::DistanceToBox(p, b.min(), b.max()) < 2.0f) return false;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "content/city/RailwayPlan.h"
 #include "content/templates/AirDefenceTemplates.h"
 #include "engine/DataFile.h"
+#include "engine/Math.h"
 #include "weapons/PageGameCtrl.h"
 
 namespace {
@@ -82,13 +83,6 @@ const CityLayout::Building* CityLayout::FindBuilding(const std::string& name) co
 }
 
 namespace {
-float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
-    const glm::vec2 ab = b - a;
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::length(p - (a + ab * t));
-}
-
 // A gun spot: [x, z] on the ground, clear of streets and buildings, or {"roof": NAME} on a
 // building wide enough for the gun's plinth, away from its rooftop plant, low enough that the
 // gun stays clear of the bomber's flight.
@@ -97,7 +91,7 @@ CityLayout::GunSpot ReadGunSpot(const CityLayout& city, const DataNode& node, fl
     if (!node.IsObject()) {
         const glm::vec2 p = Point(node, terrainHalf);
         for (const CityLayout::Street& s : city.streets)
-            if (DistanceToSegment(p, s.from, s.to) < s.width * 0.5f + half) node.Fail("a gun spot on a street");
+            if (Math::DistanceToSegment(p, s.from, s.to) < s.width * 0.5f + half) node.Fail("a gun spot on a street");
         for (const CityLayout::Building& b : city.buildings)
             if (Overlap(p - half, p + half, b.min(), b.max(), kApart)) node.Fail("a gun spot on building '" + b.name + "'");
         return {p, {}};

@@ -8,6 +8,7 @@
 #include "content/city/Sidewalks.h"
 #include "content/fracture/FractureTools.h"
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -19,18 +20,12 @@ constexpr float kFarthest = 15.0f;     // a house farther back from its street g
 constexpr float kOverhang = 1.0f;      // the wall runs this far past the house on either side
 constexpr float kClear = 1.5f;         // from a tree, a prop or a gun spot
 
-float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
-    const glm::vec2 ab = b - a;
-    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-    return glm::length(p - (a + ab * t));
-}
-
 bool Clear(const CityLayout& city, const LowWalls::Wall& wall) {
     std::vector<glm::vec2> spots = city.trees;
     for (const CityLayout::GunSpot& gun : city.airDefence) spots.push_back(gun.position);
     for (const CityLayout::Prop& p : city.props) spots.push_back(p.position);
     for (glm::vec2 spot : spots)
-        if (DistanceToSegment(spot, wall.from, wall.to) < kClear) return false;
+        if (Math::DistanceToSegment(spot, wall.from, wall.to) < kClear) return false;
     return true;
 }
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Math.h"
+
 namespace {
 constexpr float kMinCrossingAngle = 60.0f;  // degrees between a street and the line it crosses
 constexpr float kStationReach = 12.0f;      // metres the station may stand from the line
@@ -23,17 +25,6 @@ std::string Where(glm::vec2 p) {
 void Straight(std::vector<glm::vec3>& out, glm::vec2 a, glm::vec2 b, float spacing) {
     const int n = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / spacing)));
     for (int i = 1; i <= n; ++i) out.push_back(On(glm::mix(a, b, static_cast<float>(i) / static_cast<float>(n))));
-}
-
-float DistanceToBox(glm::vec2 p, glm::vec2 lo, glm::vec2 hi) {
-    return glm::length(glm::max(glm::max(lo - p, p - hi), glm::vec2(0.0f)));
-}
-
-float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
-    const glm::vec2 ab = b - a;
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::length(p - (a + ab * t));
 }
 
 // Where segments ab and cd cross, as the fraction along ab; false when they do not.
@@ -175,7 +166,7 @@ std::string RailwayProblem(const CityLayout& city) {
                            " runs into the river (streets have no bridges)";
         for (const CityLayout::Building& b : city.buildings)
             for (const glm::vec3& p : river.points())
-                if (DistanceToBox(Flat(p), b.min(), b.max()) < banks + kClear)
+                if (Math::DistanceToBox(Flat(p), b.min(), b.max()) < banks + kClear)
                     return "building '" + b.name + "' stands in the river";
     }
     if (!city.railway.present()) return "";
@@ -223,7 +214,7 @@ std::string RailwayProblem(const CityLayout& city) {
         for (const CityLayout::Street& other : city.streets) {
             const glm::vec2 d = glm::normalize(other.to - other.from);
             if (std::abs(glm::dot(d, c.streetDir)) > 0.99f) continue;  // along the same street
-            if (DistanceToSegment(c.point, other.from, other.to) < other.width * 0.5f + RailwayPlan::kCorridor + 6.0f)
+            if (Math::DistanceToSegment(c.point, other.from, other.to) < other.width * 0.5f + RailwayPlan::kCorridor + 6.0f)
                 return where + " lies in a street's intersection";
         }
     }
@@ -231,12 +222,12 @@ std::string RailwayProblem(const CityLayout& city) {
     const float corridor = RailwayPlan::kCorridor + kClear;
     for (const CityLayout::Building& b : city.buildings)
         for (const glm::vec3& p : plan.centre.points())
-            if (DistanceToBox(Flat(p), b.min(), b.max()) < corridor) return "building '" + b.name + "' stands on the railway";
+            if (Math::DistanceToBox(Flat(p), b.min(), b.max()) < corridor) return "building '" + b.name + "' stands on the railway";
     for (const CityLayout::Prop& prop : city.props) {
         const glm::vec3 size = PropSize(prop.kind);
         const glm::vec2 h = prop.rotation % 180 == 0 ? glm::vec2(size.x, size.y) * 0.5f : glm::vec2(size.y, size.x) * 0.5f;
         for (const glm::vec3& p : plan.centre.points())
-            if (DistanceToBox(Flat(p), prop.position - h, prop.position + h) < corridor)
+            if (Math::DistanceToBox(Flat(p), prop.position - h, prop.position + h) < corridor)
                 return "the " + prop.kind + " at " + Where(prop.position) + " stands on the railway";
     }
     for (glm::vec2 t : city.windTurbines)

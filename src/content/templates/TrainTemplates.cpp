@@ -1,6 +1,7 @@
 #include "content/templates/TrainTemplates.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "content/art/MeshBuilder.h"
@@ -133,6 +134,19 @@ ConfigurableJoint* Couple(GameObject& front, Rigidbody* behind, float frontLengt
     return joint;
 }
 
+// What every vehicle of a train has: its controller on the line and its damage.
+template <class Ctrl, class Damage>
+std::pair<Ctrl*, Damage*> OnTheLine(GameObject& o, Rigidbody* body, float length) {
+    auto* ctrl = o.AddComponent<Ctrl>();
+    ctrl->rgdBody = body;
+    ctrl->halfLength = length * 0.5f;
+    ctrl->couplingReach = (length + kGap) * 0.5f;
+    auto* damage = o.AddComponent<Damage>();
+    damage->health = kHealth;
+    damage->rgdBody = body;
+    return {ctrl, damage};
+}
+
 void BuildTrain(GameObject& root, glm::vec3 position, glm::quat rotation) {
     static const MeshPtr engineMesh = LocomotiveMesh(), carriageMesh = CarriageMesh();
     root.transform()->SetPositionAndRotation(position, rotation);
@@ -142,13 +156,7 @@ void BuildTrain(GameObject& root, glm::vec3 position, glm::quat rotation) {
     GameObject* engineObject = GameObject::Create("Locomotive", root.transform());
     auto* renderer = engineObject->AddComponent<MeshRenderer>(Paint());
     Rigidbody* engineBody = Vehicle(*engineObject, engineMesh, kLocomotiveMass, kLocomotiveLength, kEngineTop);
-    auto* engine = engineObject->AddComponent<Train::TrainCtrl>();
-    engine->rgdBody = engineBody;
-    engine->halfLength = kLocomotiveLength * 0.5f;
-    engine->couplingReach = (kLocomotiveLength + kGap) * 0.5f;
-    auto* engineDamage = engineObject->AddComponent<DamageTrain>();
-    engineDamage->health = kHealth;
-    engineDamage->rgdBody = engineBody;
+    auto [engine, engineDamage] = OnTheLine<Train::TrainCtrl, DamageTrain>(*engineObject, engineBody, kLocomotiveLength);
     engineDamage->meshR = renderer;
     GameObject* fire = GameObject::Create("Fire", engineObject->transform());
     fire->SetActive(false);  // until the locomotive burns
@@ -168,13 +176,7 @@ void BuildTrain(GameObject& root, glm::vec3 position, glm::quat rotation) {
         o->transform()->SetLocalPosition({0.0f, 0.0f, z});
         o->AddComponent<MeshRenderer>(Paint());
         Rigidbody* body = Vehicle(*o, carriageMesh, kCarriageMass, kCarriageLength, kCarriageTop);
-        auto* ctrl = o->AddComponent<Train::TrainCarriageCtrl>();
-        ctrl->rgdBody = body;
-        ctrl->halfLength = kCarriageLength * 0.5f;
-        ctrl->couplingReach = (kCarriageLength + kGap) * 0.5f;
-        auto* damage = o->AddComponent<DamageCarriage>();
-        damage->health = kHealth;
-        damage->rgdBody = body;
+        auto [ctrl, damage] = OnTheLine<Train::TrainCarriageCtrl, DamageCarriage>(*o, body, kCarriageLength);
         engine->carriages.emplace_back(body);
         ConfigurableJoint* coupling = Couple(*ahead, body, aheadLength);
         aheadCtrl->joint = coupling;

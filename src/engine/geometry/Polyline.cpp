@@ -4,14 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Math.h"
+
 namespace {
 // The closest point of segment ab to p on the ground plane, as a fraction of ab, and the
 // squared distance to it.
 float ClosestOnSegment(glm::vec3 p3, glm::vec3 a3, glm::vec3 b3, float& dist2) {
-    const glm::vec2 p(p3.x, p3.z), a(a3.x, a3.z), ab = glm::vec2(b3.x, b3.z) - a;
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    const glm::vec2 d = p - (a + ab * t);
+    const glm::vec2 p(p3.x, p3.z), a(a3.x, a3.z), b(b3.x, b3.z);
+    const float t = Math::ClosestFractionOnSegment(p, a, b);
+    const glm::vec2 d = p - (a + (b - a) * t);
     dist2 = glm::dot(d, d);
     return t;
 }
