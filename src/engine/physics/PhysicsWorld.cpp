@@ -17,6 +17,7 @@
 #include "engine/World.h"
 #include "engine/physics/BodyMotion.h"
 #include "engine/physics/BoxTerrainAlgorithm.h"
+#include "engine/physics/Broadphase.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -124,7 +125,7 @@ PhysicsWorld::PhysicsWorld() : previousActive_(activeWorld) {
     boxTerrain_ = std::make_unique<BoxTerrainAlgorithm::CreateFunc>();
     dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE, boxTerrain_.get());
     dispatcher_->registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxTerrain_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    broadphase_ = std::make_unique<Broadphase>();
     solver_ = std::make_unique<ContactSolver>();
     world_ = std::make_unique<DynamicsWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
     world_->setGravity(ToBt(gravity_));

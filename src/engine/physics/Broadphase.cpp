@@ -1,0 +1,82 @@
+#include "engine/physics/Broadphase.h"
+
+#include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// A box as the search compares it, loaded once per search.
+struct SearchBox {
+#if defined(__SSE2__)
+    explicit SearchBox(const btDbvtVolume& v)
+        : lo(_mm_loadu_ps(v.Mins().m_floats)), hi(_mm_loadu_ps(v.Maxs().m_floats)) {}
+    __m128 lo, hi;
+#else
+    explicit SearchBox(const btDbvtVolume& v) : box(v) {}
+    const btDbvtVolume& box;
+#endif
+};
+
+// Whether a tree node's box meets the searched box: on every axis, its low end at most the
+// other's high end and its high end at least the other's low end (false for a NaN, as in
+// Bullet's own test).
+inline bool Meets(const btDbvtVolume& node, const SearchBox& search) {
+#if defined(__SSE2__)
+    const __m128 lowBelow = _mm_cmple_ps(_mm_loadu_ps(node.Mins().m_floats), search.hi);
+    const __m128 highAbove = _mm_cmpge_ps(_mm_loadu_ps(node.Maxs().m_floats), search.lo);
+    return (_mm_movemask_ps(_mm_and_ps(lowBelow, highAbove)) & 7) == 7;
+#else
+    return Intersect(node, search.box);
+#endif
+}
+
+bool SameBox(const btDbvtVolume& a, const btDbvtVolume& b) {
+    return std::memcmp(a.Mins().m_floats, b.Mins().m_floats, 3 * sizeof(float)) == 0 &&
+           std::memcmp(a.Maxs().m_floats, b.Maxs().m_floats, 3 * sizeof(float)) == 0;
+}
+
+}  // namespace
+
+void Broadphase::setAabb(btBroadphaseProxy* handle, const btVector3& aabbMin, const btVector3& aabbMax,
+                         btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(handle);
+    const bool wasAtRest = proxy->stage == STAGECOUNT;
+    const btDbvtVolume before = proxy->leaf->volume;
+    // Bullet moves the leaf and keeps the box; with its search deferred it leaves the search
+    // (which it would run when the leaf moved) to this.
+    m_deferedcollide = true;
+    btDbvtBroadphase::setAabb(handle, aabbMin, aabbMax, dispatcher);
+    m_deferedcollide = false;
+    // A leaf that moves is given a new box; one whose box still holds the body keeps it.
+    if (!wasAtRest && SameBox(before, proxy->leaf->volume)) return;
+    AddPairs(m_sets[1], proxy->leaf);
+    AddPairs(m_sets[0], proxy->leaf);
+}
+
+void Broadphase::AddPairs(const btDbvt& tree, const btDbvtNode* leaf) {
+    const btDbvtNode* root = tree.m_root;
+    const SearchBox search(leaf->volume);
+    if (!root || !Meets(root->volume, search)) return;
+    stack_.clear();
+    stack_.push_back(root);
+    while (!stack_.empty()) {
+        const btDbvtNode* node = stack_.back();
+        stack_.pop_back();
+        if (node->isinternal()) {
+            // Pushed first, searched last.
+            if (Meets(node->childs[0]->volume, search)) stack_.push_back(node->childs[0]);
+            if (Meets(node->childs[1]->volume, search)) stack_.push_back(node->childs[1]);
+            continue;
+        }
+        if (node == leaf) continue;
+        auto* a = static_cast<btDbvtProxy*>(node->data);
+        auto* b = static_cast<btDbvtProxy*>(leaf->data);
+        if (a->m_uniqueId > b->m_uniqueId) std::swap(a, b);
+        m_paircache->addOverlappingPair(a, b);
+        ++m_newpairs;
+    }
+}
