@@ -124,6 +124,7 @@ bool Joint::Build() {
     const btTransform frameB = b ? bodyB.getWorldTransform().inverse() * world : world;
 
     constraint_ = CreateConstraint(bodyA, bodyB, frameA, frameB);
+    constraint_->setOverrideNumSolverIterations(PhysicsWorld::kJointPasses);
     feedback_ = std::make_unique<btJointFeedback>();
     constraint_->setJointFeedback(feedback_.get());
     Configure(*constraint_);

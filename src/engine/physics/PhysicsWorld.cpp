@@ -129,6 +129,7 @@ PhysicsWorld::PhysicsWorld() : previousActive_(activeWorld) {
     solver_ = std::make_unique<ContactSolver>();
     world_ = std::make_unique<DynamicsWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
     world_->setGravity(ToBt(gravity_));
+    world_->getSolverInfo().m_numIterations = kContactPasses;
     // Only awake objects get new boxes; whatever the engine moves by hand it updates itself.
     world_->setForceUpdateAllAabbs(false);
     filter_ = std::make_unique<PairFilter>(*this);

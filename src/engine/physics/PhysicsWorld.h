@@ -75,6 +75,12 @@ public:
     // Metres of room around the broadphase box of an object game code moves (see
     // UpdateMovingAabb): a car at 8 m/s leaves it every few steps.
     static constexpr float kMovingRoom = 0.5f;
+    // Solver passes a step. Contacts are between loose pieces (debris, vehicles: a standing
+    // building is kinematic, outside the solver), and six passes settle a falling pile as well
+    // as more; a collapse has thousands of contact rows, so each pass is a sizeable part of its
+    // step. Joints (a train's couplings, a turbine's rotor) keep ten, which a chain needs.
+    static constexpr int kContactPasses = 6;
+    static constexpr int kJointPasses = 10;
 
     PhysicsWorld();
     ~PhysicsWorld();
