@@ -34,12 +34,39 @@ inline bool Meets(const btDbvtVolume& node, const SearchBox& search) {
 #endif
 }
 
+// Bullet's pair store, with the two passes that look for one body's pairs written as loops.
+class PairCache final : public btHashedOverlappingPairCache {
+public:
+    // Frees the collision algorithms of the body's pairs (the pairs stay).
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        btBroadphasePairArray& pairs = getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i)
+            if (pairs[i].m_pProxy0 == proxy || pairs[i].m_pProxy1 == proxy) cleanOverlappingPair(pairs[i], dispatcher);
+    }
+    // Removes the body's pairs. A removal moves the last pair into the removed one's place,
+    // which is looked at next, as in Bullet's pass: the pairs keep the same order.
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        btBroadphasePairArray& pairs = getOverlappingPairArray();
+        for (int i = 0; i < pairs.size();) {
+            const btBroadphasePair& pair = pairs[i];
+            if (pair.m_pProxy0 == proxy || pair.m_pProxy1 == proxy)
+                removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
+            else
+                ++i;
+        }
+    }
+};
+
 bool SameBox(const btDbvtVolume& a, const btDbvtVolume& b) {
     return std::memcmp(a.Mins().m_floats, b.Mins().m_floats, 3 * sizeof(float)) == 0 &&
            std::memcmp(a.Maxs().m_floats, b.Maxs().m_floats, 3 * sizeof(float)) == 0;
 }
 
 }  // namespace
+
+// Bullet frees the store it is given when it is told the store is its own; the store's class
+// allocates itself as Bullet does.
+Broadphase::Broadphase() : btDbvtBroadphase(new PairCache) { m_releasepaircache = true; }
 
 void Broadphase::setAabb(btBroadphaseProxy* handle, const btVector3& aabbMin, const btVector3& aabbMax,
                          btDispatcher* dispatcher) {

@@ -5,6 +5,10 @@
 // the same leaves in the same order as Bullet's own (so the pairs, and with them the physics,
 // are the same to the bit), but it tests a node's children before stepping into them and all
 // three axes of a box at once, instead of one comparison and branch per coordinate.
+//
+// Its pair store forgets a body's pairs the same way too, in a plain loop over the pairs rather
+// than one call per pair: a collapse removes tens of pieces a frame, and each removal goes
+// through every pair in the world twice.
 #pragma once
 
 #include <vector>
@@ -13,6 +17,8 @@
 
 class Broadphase final : public btDbvtBroadphase {
 public:
+    Broadphase();
+
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
 
