@@ -2,7 +2,8 @@
 // (where kinematic bodies live, outside the per-body loops) to its simulated list, and where
 // Bullet's per-step loops over every collision object would make a standing city cost in
 // proportion to its size: only simulated bodies, and the kinematic bodies the engine keeps
-// awake, are visited each step.
+// awake, are visited each step. It also hands the solver its islands itself (see
+// solveConstraints).
 #pragma once
 
 #include <memory>
@@ -27,6 +28,10 @@ public:
 protected:
     // Only the kinematic bodies the engine has woken can have moved; the others sleep.
     void saveKinematicState(btScalar timeStep) override;
+    // Bullet's island pass, in the same order and in the same batches, with each contact's and
+    // joint's island looked up once: Bullet's sorts and scans look it up through both bodies at
+    // every comparison, and a collapse has thousands of contacts spread over the heap.
+    void solveConstraints(btContactSolverInfo& info) override;
 
 private:
     class Islands;
