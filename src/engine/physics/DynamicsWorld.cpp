@@ -39,7 +39,8 @@ public:
     // Puts islands whose bodies all rest to sleep (and wakes the others' sleepers), then solves
     // the awake ones: contacts and joints sorted by island with the same sort as Bullet's (the
     // same comparisons, so the same order), islands gathered into batches of at least the
-    // solver's batch size, as Bullet's island callback does.
+    // solver's batch size, as Bullet's island callback does. Islands do not share bodies, so
+    // how they are batched changes nothing but the number of solver calls.
     void Solve(btCollisionWorld* world, btDispatcher* dispatcher, btConstraintSolver* solver, const btContactSolverInfo& info,
                const btAlignedObjectArray<btTypedConstraint*>& joints, btIDebugDraw* debugDraw) {
         btCollisionObjectArray& objects = world->getCollisionObjectArray();
@@ -100,7 +101,12 @@ public:
             if (resting) {
                 batch_.bodies.resize(batchBodies);
             } else {
-                for (int i = 0; i < contacts; ++i) batch_.manifolds.push_back(contacts_[firstContact + i].manifold);
+                // Pairs whose boxes overlap without touching (most of a collapse's) have nothing
+                // to solve: the solver would only look their bodies up.
+                for (int i = 0; i < contacts; ++i) {
+                    btPersistentManifold* manifold = contacts_[firstContact + i].manifold;
+                    if (manifold->getNumContacts() > 0) batch_.manifolds.push_back(manifold);
+                }
                 int joint = 0;
                 while (joint < joints_.size() && joints_[joint].island != island) ++joint;
                 for (; joint < joints_.size() && joints_[joint].island == island; ++joint) batch_.joints.push_back(joints_[joint].joint);
