@@ -74,6 +74,11 @@ double CollapseSeconds(int bodies, Step step) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Raw Bullet doing the engine's work: as many solver passes as the engine gives contacts.
+struct RawBulletSameWork : RawBulletScene {
+    explicit RawBulletSameWork(int count) : RawBulletScene(count, PhysicsWorld::kContactPasses) {}
+};
+
 // The engine and raw Bullet take turns on the same scene, so that both see the same load on a
 // shared machine; the fastest of each stands for its cost (slower runs measured others too).
 void BM_Collapse(benchmark::State& state) {
@@ -82,7 +87,7 @@ void BM_Collapse(benchmark::State& state) {
     double engine = 1e9, raw = 1e9;
     for (auto _ : state) {
         engine = std::min(engine, CollapseSeconds<EngineScene>(bodies, [](EngineScene& s) { s.world.Step(kStep); }));
-        raw = std::min(raw, CollapseSeconds<RawBulletScene>(bodies, [](RawBulletScene& s) { s.Step(); }));
+        raw = std::min(raw, CollapseSeconds<RawBulletSameWork>(bodies, [](RawBulletSameWork& s) { s.Step(); }));
     }
     state.counters["engine_ms"] = engine * 1e3 / kCollapseSteps;
     state.counters["bullet_ms"] = raw * 1e3 / kCollapseSteps;

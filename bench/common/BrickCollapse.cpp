@@ -35,13 +35,14 @@ glm::vec3 BlastPoint(glm::vec3 brickPosition) {
     return BuildingCenter(b) + glm::vec3(0.0f, 2.0f, 0.0f);
 }
 
-RawBulletScene::RawBulletScene(int count) {
+RawBulletScene::RawBulletScene(int count, int solverPasses) {
     // Surfaces average their friction, as in the engine (Bullet multiplies by default).
     gCalculateCombinedFrictionCallback = [](const btCollisionObject* a, const btCollisionObject* b) {
         return (a->getFriction() + b->getFriction()) * 0.5f;
     };
     world_.setGravity(btVector3(0, -9.81f, 0));
     world_.setForceUpdateAllAabbs(false);
+    world_.getSolverInfo().m_numIterations = solverPasses;
     ground_ = std::make_unique<btCollisionObject>();
     ground_->setCollisionShape(&groundShape_);
     ground_->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(30, -0.5f, 30)));

@@ -37,10 +37,12 @@ glm::vec3 BlastPoint(glm::vec3 brickPosition);
 
 // The bricks directly against Bullet: the same settings as the engine gives them (sleep
 // thresholds, angular damping, averaged friction), poses written to an array as a game would
-// for drawing, on a static ground box.
+// for drawing, on a static ground box. The solver makes Bullet's ten passes a step unless told
+// otherwise (the reference every figure is compared with keeps Bullet's own).
 class RawBulletScene {
 public:
-    explicit RawBulletScene(int count);
+    static constexpr int kBulletPasses = 10;
+    explicit RawBulletScene(int count, int solverPasses = kBulletPasses);
     ~RawBulletScene();
     RawBulletScene(const RawBulletScene&) = delete;
     RawBulletScene& operator=(const RawBulletScene&) = delete;
