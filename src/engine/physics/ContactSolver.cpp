@@ -1,5 +1,10 @@
 #include "engine/physics/ContactSolver.h"
 
+#include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define RUBBLE_VECTOR_ROWS 1
@@ -63,6 +68,97 @@ btScalar ContactRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& 
     c.m_appliedImpulse = _mm_cvtss_f32(sum);
     return Apply(a, b, c, _mm_sub_ps(sum, applied));
 }
+
+// Vector arithmetic as Bullet's scalar vectors do it, lane by lane: each lane sees the same
+// operations in the same order, so the results are the same to the bit.
+inline __m128 Cross(__m128 a, __m128 b) {
+    const __m128 aYzx = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 aZxy = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 bYzx = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 bZxy = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2));
+    return _mm_sub_ps(_mm_mul_ps(aYzx, bZxy), _mm_mul_ps(aZxy, bYzx));
+}
+
+// (x·x' + y·y') + z·z'.
+inline float Dot(__m128 a, __m128 b) {
+    const __m128 p = _mm_mul_ps(a, b);
+    const __m128 xy = _mm_add_ss(p, _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(p, p)));
+}
+
+// A matrix times a vector: each row's dot product, the three side by side.
+inline __m128 Times(const btMatrix3x3& m, __m128 v) {
+    __m128 r0 = _mm_mul_ps(Load(m[0]), v), r1 = _mm_mul_ps(Load(m[1]), v), r2 = _mm_mul_ps(Load(m[2]), v);
+    __m128 r3 = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);  // r0: the three x products, r1: the y ones, r2: the z ones
+    return _mm_add_ps(_mm_add_ps(r0, r1), r2);
+}
+
+inline __m128 Negated(__m128 v) { return _mm_sub_ps(_mm_setzero_ps(), v); }
+inline __m128 Scaled(__m128 v, float s) { return _mm_mul_ps(v, _mm_set1_ps(s)); }
+
+// What a body's velocities (and the forces of this step) give at a point, as
+// btSolverBody::getVelocityInLocalPointNoDelta has it.
+inline __m128 PointVelocity(const btSolverBody& body, __m128 at) {
+    if (!body.m_originalBody) return _mm_setzero_ps();
+    const __m128 linear = _mm_add_ps(Load(body.m_linearVelocity), Load(body.m_externalForceImpulse));
+    return _mm_add_ps(linear, Cross(_mm_add_ps(Load(body.m_angularVelocity), Load(body.m_externalTorqueImpulse)), at));
+}
+
+// btSolverBody::internalApplyImpulse.
+inline void ApplyImpulse(btSolverBody& body, __m128 linear, __m128 angular, float impulse) {
+    if (!body.m_originalBody) return;
+    Store(body.m_deltaLinearVelocity,
+          _mm_add_ps(Load(body.m_deltaLinearVelocity), _mm_mul_ps(Scaled(linear, impulse), Load(body.m_linearFactor))));
+    Store(body.m_deltaAngularVelocity,
+          _mm_add_ps(Load(body.m_deltaAngularVelocity), _mm_mul_ps(angular, Scaled(Load(body.m_angularFactor), impulse))));
+}
+
+// A body's inverse inertia times an axis, times its angular factor (zero for no body).
+inline __m128 TurnPerImpulse(const btRigidBody* body, __m128 axis) {
+    return body ? _mm_mul_ps(Times(body->getInvInertiaTensorWorld(), axis), Load(body->getAngularFactor())) : _mm_setzero_ps();
+}
+
+// The friction row of a contact point along `axis`, as Bullet's setupFrictionConstraint makes
+// it for a point without an anchor, wanting no sliding and with no slip.
+void SetupFrictionRow(btSolverConstraint& row, __m128 axis, int idA, int idB, const btSolverBody& a, const btSolverBody& b,
+                      const btManifoldPoint& cp, __m128 relA, __m128 relB, float relaxation) {
+    const btRigidBody* bodyA = a.m_originalBody;
+    const btRigidBody* bodyB = b.m_originalBody;
+    row.m_solverBodyIdA = idA;
+    row.m_solverBodyIdB = idB;
+    row.m_friction = cp.m_combinedFriction;
+    row.m_originalContactPoint = nullptr;
+    row.m_appliedImpulse = 0.0f;
+    row.m_appliedPushImpulse = 0.0f;
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 normalA = bodyA ? axis : zero;
+    const __m128 torqueA = bodyA ? Cross(relA, normalA) : zero;
+    const __m128 turnA = TurnPerImpulse(bodyA, torqueA);
+    const __m128 normalB = bodyB ? Negated(axis) : zero;
+    const __m128 torqueB = bodyB ? Cross(relB, normalB) : zero;
+    const __m128 turnB = TurnPerImpulse(bodyB, torqueB);
+    Store(row.m_contactNormal1, normalA);
+    Store(row.m_relpos1CrossNormal, torqueA);
+    Store(row.m_angularComponentA, turnA);
+    Store(row.m_contactNormal2, normalB);
+    Store(row.m_relpos2CrossNormal, torqueB);
+    Store(row.m_angularComponentB, turnB);
+    const float denomA = bodyA ? bodyA->getInvMass() + Dot(axis, Cross(turnA, relA)) : 0.0f;
+    const float denomB = bodyB ? bodyB->getInvMass() + Dot(axis, Cross(Negated(turnB), relB)) : 0.0f;
+    row.m_jacDiagABInv = relaxation / (denomA + denomB);
+    const float approachA = Dot(normalA, bodyA ? _mm_add_ps(Load(a.m_linearVelocity), Load(a.m_externalForceImpulse)) : zero) +
+                            Dot(torqueA, bodyA ? Load(a.m_angularVelocity) : zero);
+    const float approachB = Dot(normalB, bodyB ? _mm_add_ps(Load(b.m_linearVelocity), Load(b.m_externalForceImpulse)) : zero) +
+                            Dot(torqueB, bodyB ? Load(b.m_angularVelocity) : zero);
+    const float relativeVelocity = approachA + approachB;
+    const float velocityError = 0.0f - relativeVelocity;
+    row.m_rhs = 0.0f + velocityError * row.m_jacDiagABInv;
+    row.m_rhsPenetration = 0.0f;
+    row.m_cfm = 0.0f;
+    row.m_lowerLimit = -row.m_friction;
+    row.m_upperLimit = row.m_friction;
+}
 }  // namespace
 
 #endif
@@ -83,7 +179,160 @@ btScalar ContactSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bo
                                                                                   constraints, numConstraints, info, debugDrawer);
 }
 
+void ContactSolver::convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) {
 #ifdef RUBBLE_VECTOR_ROWS
+    if (PlainContacts(info)) {
+        for (int i = 0; i < count; ++i) {
+            if (PlainManifold(*manifolds[i]))
+                ConvertContact(*manifolds[i], info);
+            else
+                convertContact(manifolds[i], info);
+        }
+        return;
+    }
+#endif
+    btSequentialImpulseConstraintSolver::convertContacts(manifolds, count, info);
+}
+
+#ifdef RUBBLE_VECTOR_ROWS
+bool ContactSolver::PlainContacts(const btContactSolverInfo& info) const {
+    const int unusual = SOLVER_ENABLE_FRICTION_DIRECTION_CACHING | SOLVER_USE_2_FRICTION_DIRECTIONS |
+                        SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
+    return (info.m_solverMode & unusual) == 0 && (info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0;
+}
+
+bool ContactSolver::PlainManifold(const btPersistentManifold& manifold) {
+    if (manifold.getBody0()->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION | btCollisionObject::CF_ANISOTROPIC_ROLLING_FRICTION) ||
+        manifold.getBody1()->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION | btCollisionObject::CF_ANISOTROPIC_ROLLING_FRICTION))
+        return false;
+    const int ownSettings = BT_CONTACT_FLAG_HAS_CONTACT_CFM | BT_CONTACT_FLAG_HAS_CONTACT_ERP |
+                            BT_CONTACT_FLAG_CONTACT_STIFFNESS_DAMPING | BT_CONTACT_FLAG_FRICTION_ANCHOR;
+    for (int j = 0; j < manifold.getNumContacts(); ++j) {
+        const btManifoldPoint& cp = manifold.getContactPoint(j);
+        if (cp.m_combinedRollingFriction > 0.0f || (cp.m_contactPointFlags & ownSettings)) return false;
+    }
+    return true;
+}
+
+// Bullet's convertContact and setupContactConstraint for the plain kind of contact.
+void ContactSolver::ConvertContact(btPersistentManifold& manifold, const btContactSolverInfo& info) {
+    btCollisionObject* objectA = const_cast<btCollisionObject*>(manifold.getBody0());
+    btCollisionObject* objectB = const_cast<btCollisionObject*>(manifold.getBody1());
+    const int idA = getOrInitSolverBody(*objectA, info.m_timeStep);
+    const int idB = getOrInitSolverBody(*objectB, info.m_timeStep);
+    btSolverBody& a = m_tmpSolverBodyPool[idA];
+    btSolverBody& b = m_tmpSolverBodyPool[idB];
+    if (a.m_invMass.fuzzyZero() && b.m_invMass.fuzzyZero()) return;  // two fixed bodies
+    const btRigidBody* bodyA = a.m_originalBody;
+    const btRigidBody* bodyB = b.m_originalBody;
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 originA = Load(objectA->getWorldTransform().getOrigin());
+    const __m128 originB = Load(objectB->getWorldTransform().getOrigin());
+    for (int j = 0; j < manifold.getNumContacts(); ++j) {
+        btManifoldPoint& cp = manifold.getContactPoint(j);
+        if (!(cp.getDistance() <= manifold.getContactProcessingThreshold())) continue;
+        const int contactIndex = m_tmpSolverContactConstraintPool.size();
+        btSolverConstraint& row = m_tmpSolverContactConstraintPool.expandNonInitializing();
+        row.m_solverBodyIdA = idA;
+        row.m_solverBodyIdB = idB;
+        row.m_originalContactPoint = &cp;
+        const __m128 relA = _mm_sub_ps(Load(cp.getPositionWorldOnA()), originA);
+        const __m128 relB = _mm_sub_ps(Load(cp.getPositionWorldOnB()), originB);
+        const __m128 normal = Load(cp.m_normalWorldOnB);
+        const __m128 sliding = _mm_sub_ps(PointVelocity(a, relA), PointVelocity(b, relB));
+        const float approach = Dot(normal, sliding);
+
+        // The push.
+        const float relaxation = info.m_sor;
+        const float invTimeStep = 1.0f / info.m_timeStep;
+        const float cfm = info.m_globalCfm * invTimeStep;
+        const float erp = info.m_erp2;
+        const __m128 torqueA = Cross(relA, normal);
+        const __m128 turnA = TurnPerImpulse(bodyA, torqueA);
+        const __m128 torqueB = Cross(relB, normal);
+        const __m128 turnB = TurnPerImpulse(bodyB, Negated(torqueB));
+        Store(row.m_angularComponentA, turnA);
+        Store(row.m_angularComponentB, turnB);
+        const float denomA = bodyA ? bodyA->getInvMass() + Dot(normal, Cross(turnA, relA)) : 0.0f;
+        const float denomB = bodyB ? bodyB->getInvMass() + Dot(normal, Cross(Negated(turnB), relB)) : 0.0f;
+        row.m_jacDiagABInv = relaxation / (denomA + denomB + cfm);
+        const __m128 normalA = bodyA ? normal : zero;
+        const __m128 crossA = bodyA ? torqueA : zero;
+        const __m128 normalB = bodyB ? Negated(normal) : zero;
+        const __m128 crossB = bodyB ? Negated(torqueB) : zero;
+        Store(row.m_contactNormal1, normalA);
+        Store(row.m_relpos1CrossNormal, crossA);
+        Store(row.m_contactNormal2, normalB);
+        Store(row.m_relpos2CrossNormal, crossB);
+        const float penetration = cp.getDistance() + info.m_linearSlop;
+        float restitution = 0.0f;
+        {
+            const __m128 bodyVelocityA =
+                bodyA ? _mm_add_ps(Load(bodyA->getLinearVelocity()), Cross(Load(bodyA->getAngularVelocity()), relA)) : zero;
+            const __m128 bodyVelocityB =
+                bodyB ? _mm_add_ps(Load(bodyB->getLinearVelocity()), Cross(Load(bodyB->getAngularVelocity()), relB)) : zero;
+            const float closing = Dot(normal, _mm_sub_ps(bodyVelocityA, bodyVelocityB));
+            row.m_friction = cp.m_combinedFriction;
+            restitution = std::fabs(closing) < info.m_restitutionVelocityThreshold ? 0.0f : cp.m_combinedRestitution * -closing;
+            if (restitution <= 0.0f) restitution = 0.0f;
+        }
+        row.m_appliedImpulse = cp.m_appliedImpulse * info.m_warmstartingFactor;
+        if (bodyA) ApplyImpulse(a, _mm_mul_ps(normalA, Load(a.internalGetInvMass())), turnA, row.m_appliedImpulse);
+        if (bodyB)
+            ApplyImpulse(b, _mm_mul_ps(Negated(normalB), Load(b.internalGetInvMass())), Negated(turnB), -row.m_appliedImpulse);
+        row.m_appliedPushImpulse = 0.0f;
+        {
+            const __m128 forceA = a.m_originalBody ? Load(a.m_externalForceImpulse) : zero;
+            const __m128 torqueImpulseA = a.m_originalBody ? Load(a.m_externalTorqueImpulse) : zero;
+            const __m128 forceB = b.m_originalBody ? Load(b.m_externalForceImpulse) : zero;
+            const __m128 torqueImpulseB = b.m_originalBody ? Load(b.m_externalTorqueImpulse) : zero;
+            const float approachA = Dot(normalA, _mm_add_ps(Load(a.m_linearVelocity), forceA)) +
+                                    Dot(crossA, _mm_add_ps(Load(a.m_angularVelocity), torqueImpulseA));
+            const float approachB = Dot(normalB, _mm_add_ps(Load(b.m_linearVelocity), forceB)) +
+                                    Dot(crossB, _mm_add_ps(Load(b.m_angularVelocity), torqueImpulseB));
+            const float relativeVelocity = approachA + approachB;
+            float positionalError = 0.0f;
+            float velocityError = restitution - relativeVelocity;
+            if (penetration > 0) {
+                positionalError = 0;
+                velocityError -= penetration * invTimeStep;
+            } else {
+                positionalError = -penetration * erp * invTimeStep;
+            }
+            const float penetrationImpulse = positionalError * row.m_jacDiagABInv;
+            const float velocityImpulse = velocityError * row.m_jacDiagABInv;
+            if (!info.m_splitImpulse || penetration > info.m_splitImpulsePenetrationThreshold) {
+                row.m_rhs = penetrationImpulse + velocityImpulse;
+                row.m_rhsPenetration = 0.0f;
+            } else {
+                row.m_rhs = velocityImpulse;
+                row.m_rhsPenetration = penetrationImpulse;
+            }
+            row.m_cfm = cfm * row.m_jacDiagABInv;
+            row.m_lowerLimit = 0;
+            row.m_upperLimit = 1e10f;
+        }
+
+        // The friction, along the sliding velocity or, without one, any direction in the plane.
+        row.m_frictionIndex = m_tmpSolverContactFrictionConstraintPool.size();
+        __m128 direction = _mm_sub_ps(sliding, Scaled(normal, approach));
+        Store(cp.m_lateralFrictionDir1, direction);
+        const float slidingSquared = cp.m_lateralFrictionDir1.length2();
+        if (slidingSquared > SIMD_EPSILON) {
+            direction = Scaled(direction, 1.0f / btSqrt(slidingSquared));
+            Store(cp.m_lateralFrictionDir1, direction);
+        } else {
+            btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
+            direction = Load(cp.m_lateralFrictionDir1);
+        }
+        btSolverConstraint& friction = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
+        friction.m_frictionIndex = contactIndex;
+        SetupFrictionRow(friction, direction, idA, idB, a, b, cp, relA, relB, relaxation);
+        // Bullet starts friction from nothing each step.
+        m_tmpSolverContactFrictionConstraintPool[row.m_frictionIndex].m_appliedImpulse = 0.0f;
+    }
+}
+
 bool ContactSolver::PlainOrder(const btContactSolverInfo& info) const {
     const int reordering = SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
     return (info.m_solverMode & reordering) == 0 && m_tmpSolverContactRollingFrictionConstraintPool.size() == 0;

@@ -7,8 +7,15 @@
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
-class ContactSolver final : public btSequentialImpulseConstraintSolver {
+class ContactSolver : public btSequentialImpulseConstraintSolver {
 protected:
+    // The rows of each contact point (its push and its friction), set up as Bullet's do, with
+    // the same arithmetic in the same order but in four-wide vector instructions. Taken for the
+    // plain kind of contact (one friction direction found from the sliding velocity, warm
+    // started, no rolling or anisotropic friction, no per-point stiffness); any other goes
+    // through Bullet's own setup.
+    void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override;
+
     // Bullet chooses its row functions afresh for every group it solves: these take over just
     // before the passes.
     btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
@@ -22,6 +29,10 @@ private:
     // interleaving) and nothing rolls.
     bool PlainOrder(const btContactSolverInfo& info) const;
     void SolveRows(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info);
+
+    bool PlainContacts(const btContactSolverInfo& info) const;
+    static bool PlainManifold(const btPersistentManifold& manifold);
+    void ConvertContact(btPersistentManifold& manifold, const btContactSolverInfo& info);
 
     btAlignedObjectArray<int> sinking_;  // the contact rows with penetration to recover, in solving order
 };

@@ -1,8 +1,10 @@
 // The vector solver rows solve as Bullet's own do: the same scene (a stack resting, a box
 // sliding to a stop under friction, a hinged box swinging against its limit, driven by a motor
-// too weak for it) stepped by both solvers ends with the same poses, to rounding.
+// too weak for it) stepped by both solvers ends with the same poses, to rounding; and the
+// solver's own setup of the contact rows is Bullet's to the bit.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -79,6 +81,34 @@ TEST(ContactSolverTest, SolvesAsBulletsOwnSolverDoes) {
     EXPECT_GT(vector.bodies[3]->getWorldTransform().getOrigin().x(), 4.3f) << "the box slid";
     EXPECT_LT(vector.bodies[3]->getLinearVelocity().length(), 0.05f) << "and friction stopped it";
     EXPECT_LE(std::abs(vector.hinge->getHingeAngle()), 0.55f) << "the hinge held its limit";
+}
+
+// The contact solver with Bullet's own setup of the contact rows.
+class BulletSetup final : public ContactSolver {
+protected:
+    void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override {
+        btSequentialImpulseConstraintSolver::convertContacts(manifolds, count, info);
+    }
+};
+
+TEST(ContactSolverTest, SetsUpContactRowsAsBulletDoes) {
+    Scene bullet(std::make_unique<BulletSetup>());
+    Scene vector(std::make_unique<ContactSolver>());
+    for (int step = 0; step < 60; ++step) {
+        bullet.world->stepSimulation(0.02f, 0);
+        vector.world->stepSimulation(0.02f, 0);
+    }
+    for (size_t i = 0; i < bullet.bodies.size(); ++i) {
+        SCOPED_TRACE(i);
+        const btTransform& a = bullet.bodies[i]->getWorldTransform();
+        const btTransform& b = vector.bodies[i]->getWorldTransform();
+        EXPECT_EQ(std::memcmp(a.getOrigin().m_floats, b.getOrigin().m_floats, 3 * sizeof(float)), 0);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(std::memcmp(a.getBasis()[row].m_floats, b.getBasis()[row].m_floats, 3 * sizeof(float)), 0);
+        EXPECT_EQ(std::memcmp(bullet.bodies[i]->getLinearVelocity().m_floats, vector.bodies[i]->getLinearVelocity().m_floats,
+                              3 * sizeof(float)),
+                  0);
+    }
 }
 
 }  // namespace
