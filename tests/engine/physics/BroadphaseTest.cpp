@@ -74,6 +74,8 @@ TEST(BroadphaseTest, FindsBulletsPairsInBulletsOrder) {
         pairsSeen += expected.size();
     }
     EXPECT_GT(pairsSeen, 120u * 200u) << "the boxes met often enough for the comparison to mean something";
+    for (int i = 0; i < 2; ++i)
+        for (btBroadphaseProxy* proxy : proxies[i]) both[i]->destroyProxy(proxy, nullptr);
 }
 
 }  // namespace
