@@ -62,13 +62,18 @@ struct Scene {
     }
 };
 
+// Both scenes through the same 60 steps (1.2 s).
+void StepBoth(Scene& a, Scene& b) {
+    for (int step = 0; step < 60; ++step) {
+        a.world->stepSimulation(0.02f, 0);
+        b.world->stepSimulation(0.02f, 0);
+    }
+}
+
 TEST(ContactSolverTest, SolvesAsBulletsOwnSolverDoes) {
     Scene bullet(std::make_unique<btSequentialImpulseConstraintSolver>());
     Scene vector(std::make_unique<ContactSolver>());
-    for (int step = 0; step < 60; ++step) {
-        bullet.world->stepSimulation(0.02f, 0);
-        vector.world->stepSimulation(0.02f, 0);
-    }
+    StepBoth(bullet, vector);
     for (size_t i = 0; i < bullet.bodies.size(); ++i) {
         SCOPED_TRACE(i);
         const btTransform& a = bullet.bodies[i]->getWorldTransform();
@@ -94,10 +99,7 @@ protected:
 TEST(ContactSolverTest, SetsUpContactRowsAsBulletDoes) {
     Scene bullet(std::make_unique<BulletSetup>());
     Scene vector(std::make_unique<ContactSolver>());
-    for (int step = 0; step < 60; ++step) {
-        bullet.world->stepSimulation(0.02f, 0);
-        vector.world->stepSimulation(0.02f, 0);
-    }
+    StepBoth(bullet, vector);
     for (size_t i = 0; i < bullet.bodies.size(); ++i) {
         SCOPED_TRACE(i);
         const btTransform& a = bullet.bodies[i]->getWorldTransform();
