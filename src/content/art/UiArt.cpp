@@ -437,7 +437,8 @@ Image DrawCityPreview(int cityIndex) {
     Painter p(image);
     Dice dice{harbour ? 11u : 23u};
     // The railway, the river and the sea where the city files lay them: Bayport's line runs
-    // round the north of the city and its sea lies south of a straight quay, Ironvale's across its north to the north-east corner over the river,
+    // round the north of the city and its sea lies south of a straight quay; Ironvale's runs
+    // across its north to the north-east corner over the river,
     // which runs from north to south through the east of the city.
     const std::vector<vec2> railway =
         harbour ? std::vector<vec2>{PreviewPoint(-410, -440), PreviewPoint(-410, -240), PreviewPoint(410, -240), PreviewPoint(410, -440)}

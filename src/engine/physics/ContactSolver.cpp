@@ -152,6 +152,8 @@ void SetupFrictionRow(btSolverConstraint& row, __m128 axis, int idA, int idB, co
     const float approachB = Dot(normalB, bodyB ? _mm_add_ps(Load(b.m_linearVelocity), Load(b.m_externalForceImpulse)) : zero) +
                             Dot(torqueB, bodyB ? Load(b.m_angularVelocity) : zero);
     const float relativeVelocity = approachA + approachB;
+    // Written as Bullet's (a wanted velocity of zero, an anchor term of zero): 0 − x and 0 + x
+    // differ from −x and x in the sign of a zero.
     const float velocityError = 0.0f - relativeVelocity;
     row.m_rhs = 0.0f + velocityError * row.m_jacDiagABInv;
     row.m_rhsPenetration = 0.0f;
@@ -184,7 +186,7 @@ void ContactSolver::convertContacts(btPersistentManifold** manifolds, int count,
     if (PlainContacts(info)) {
         for (int i = 0; i < count; ++i) {
             if (PlainManifold(*manifolds[i]))
-                ConvertContact(*manifolds[i], info);
+                ConvertPlainContact(*manifolds[i], info);
             else
                 convertContact(manifolds[i], info);
         }
@@ -215,7 +217,7 @@ bool ContactSolver::PlainManifold(const btPersistentManifold& manifold) {
 }
 
 // Bullet's convertContact and setupContactConstraint for the plain kind of contact.
-void ContactSolver::ConvertContact(btPersistentManifold& manifold, const btContactSolverInfo& info) {
+void ContactSolver::ConvertPlainContact(btPersistentManifold& manifold, const btContactSolverInfo& info) {
     btCollisionObject* objectA = const_cast<btCollisionObject*>(manifold.getBody0());
     btCollisionObject* objectB = const_cast<btCollisionObject*>(manifold.getBody1());
     const int idA = getOrInitSolverBody(*objectA, info.m_timeStep);
@@ -226,6 +228,10 @@ void ContactSolver::ConvertContact(btPersistentManifold& manifold, const btConta
     const btRigidBody* bodyA = a.m_originalBody;
     const btRigidBody* bodyB = b.m_originalBody;
     const __m128 zero = _mm_setzero_ps();
+    const float relaxation = info.m_sor;
+    const float invTimeStep = 1.0f / info.m_timeStep;
+    const float cfm = info.m_globalCfm * invTimeStep;
+    const float erp = info.m_erp2;
     const __m128 originA = Load(objectA->getWorldTransform().getOrigin());
     const __m128 originB = Load(objectB->getWorldTransform().getOrigin());
     for (int j = 0; j < manifold.getNumContacts(); ++j) {
@@ -243,10 +249,6 @@ void ContactSolver::ConvertContact(btPersistentManifold& manifold, const btConta
         const float approach = Dot(normal, sliding);
 
         // The push.
-        const float relaxation = info.m_sor;
-        const float invTimeStep = 1.0f / info.m_timeStep;
-        const float cfm = info.m_globalCfm * invTimeStep;
-        const float erp = info.m_erp2;
         const __m128 torqueA = Cross(relA, normal);
         const __m128 turnA = TurnPerImpulse(bodyA, torqueA);
         const __m128 torqueB = Cross(relB, normal);
@@ -277,15 +279,14 @@ void ContactSolver::ConvertContact(btPersistentManifold& manifold, const btConta
             if (restitution <= 0.0f) restitution = 0.0f;
         }
         row.m_appliedImpulse = cp.m_appliedImpulse * info.m_warmstartingFactor;
-        if (bodyA) ApplyImpulse(a, _mm_mul_ps(normalA, Load(a.internalGetInvMass())), turnA, row.m_appliedImpulse);
-        if (bodyB)
-            ApplyImpulse(b, _mm_mul_ps(Negated(normalB), Load(b.internalGetInvMass())), Negated(turnB), -row.m_appliedImpulse);
+        ApplyImpulse(a, _mm_mul_ps(normalA, Load(a.internalGetInvMass())), turnA, row.m_appliedImpulse);
+        ApplyImpulse(b, _mm_mul_ps(Negated(normalB), Load(b.internalGetInvMass())), Negated(turnB), -row.m_appliedImpulse);
         row.m_appliedPushImpulse = 0.0f;
         {
-            const __m128 forceA = a.m_originalBody ? Load(a.m_externalForceImpulse) : zero;
-            const __m128 torqueImpulseA = a.m_originalBody ? Load(a.m_externalTorqueImpulse) : zero;
-            const __m128 forceB = b.m_originalBody ? Load(b.m_externalForceImpulse) : zero;
-            const __m128 torqueImpulseB = b.m_originalBody ? Load(b.m_externalTorqueImpulse) : zero;
+            const __m128 forceA = bodyA ? Load(a.m_externalForceImpulse) : zero;
+            const __m128 torqueImpulseA = bodyA ? Load(a.m_externalTorqueImpulse) : zero;
+            const __m128 forceB = bodyB ? Load(b.m_externalForceImpulse) : zero;
+            const __m128 torqueImpulseB = bodyB ? Load(b.m_externalTorqueImpulse) : zero;
             const float approachA = Dot(normalA, _mm_add_ps(Load(a.m_linearVelocity), forceA)) +
                                     Dot(crossA, _mm_add_ps(Load(a.m_angularVelocity), torqueImpulseA));
             const float approachB = Dot(normalB, _mm_add_ps(Load(b.m_linearVelocity), forceB)) +
@@ -316,8 +317,7 @@ void ContactSolver::ConvertContact(btPersistentManifold& manifold, const btConta
         // The friction, along the sliding velocity or, without one, any direction in the plane.
         row.m_frictionIndex = m_tmpSolverContactFrictionConstraintPool.size();
         __m128 direction = _mm_sub_ps(sliding, Scaled(normal, approach));
-        Store(cp.m_lateralFrictionDir1, direction);
-        const float slidingSquared = cp.m_lateralFrictionDir1.length2();
+        const float slidingSquared = Dot(direction, direction);
         if (slidingSquared > SIMD_EPSILON) {
             direction = Scaled(direction, 1.0f / btSqrt(slidingSquared));
             Store(cp.m_lateralFrictionDir1, direction);

@@ -32,7 +32,7 @@ private:
 
     bool PlainContacts(const btContactSolverInfo& info) const;
     static bool PlainManifold(const btPersistentManifold& manifold);
-    void ConvertContact(btPersistentManifold& manifold, const btContactSolverInfo& info);
+    void ConvertPlainContact(btPersistentManifold& manifold, const btContactSolverInfo& info);
 
     btAlignedObjectArray<int> sinking_;  // the contact rows with penetration to recover, in solving order
 };

@@ -86,7 +86,9 @@ public:
             joints_[i] = {IslandOf(joints[i]->getRigidBodyA(), joints[i]->getRigidBodyB()), joints[i]};
         joints_.quickSort([](const Joint& x, const Joint& y) { return x.island < y.island; });
 
-        int firstContact = 0;
+        // Islands come in rising order, as the contacts and joints are sorted: each is read on
+        // from where the island before left off.
+        int firstContact = 0, firstJoint = 0;
         for (int start = 0, end = 0; start < elements; start = end) {
             const int island = find.getElement(start).m_id;
             bool resting = true;
@@ -98,18 +100,19 @@ public:
             }
             int contacts = 0;
             while (firstContact + contacts < contacts_.size() && contacts_[firstContact + contacts].island == island) ++contacts;
+            while (firstJoint < joints_.size() && joints_[firstJoint].island < island) ++firstJoint;
             if (resting) {
                 batch_.bodies.resize(batchBodies);
             } else {
                 // Pairs whose boxes overlap without touching (most of a collapse's) have nothing
-                // to solve: the solver would only look their bodies up.
+                // to solve: the solver would only look their bodies up. They are left out here,
+                // not before the sort, which would order the others differently.
                 for (int i = 0; i < contacts; ++i) {
                     btPersistentManifold* manifold = contacts_[firstContact + i].manifold;
                     if (manifold->getNumContacts() > 0) batch_.manifolds.push_back(manifold);
                 }
-                int joint = 0;
-                while (joint < joints_.size() && joints_[joint].island != island) ++joint;
-                for (; joint < joints_.size() && joints_[joint].island == island; ++joint) batch_.joints.push_back(joints_[joint].joint);
+                for (; firstJoint < joints_.size() && joints_[firstJoint].island == island; ++firstJoint)
+                    batch_.joints.push_back(joints_[firstJoint].joint);
                 if (batch_.joints.size() + batch_.manifolds.size() > info.m_minimumSolverBatchSize || info.m_minimumSolverBatchSize <= 1)
                     SolveBatch(solver, info, debugDraw, dispatcher);
             }
