@@ -186,6 +186,14 @@ void DynamicsWorld::updateAabbs() {
 
 void DynamicsWorld::saveKinematicState(btScalar timeStep) { owner_.SaveKinematicStates(timeStep); }
 
+void DynamicsWorld::synchronizeMotionStates() {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isActive() && !body->isStaticOrKinematicObject() && body->getMotionState())
+            body->getMotionState()->setWorldTransform(body->getWorldTransform());
+    }
+}
+
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     if (!islands_->getSplitIslands() || getDispatchInfo().m_deterministicOverlappingPairs) {
         btDiscreteDynamicsWorld::solveConstraints(info);

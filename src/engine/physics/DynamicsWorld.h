@@ -32,6 +32,10 @@ protected:
     // joint's island looked up once: Bullet's sorts and scans look it up through both bodies at
     // every comparison, and a collapse has thousands of contacts spread over the heap.
     void solveConstraints(btContactSolverInfo& info) override;
+    // Tells each awake body's motion state its pose. Bullet's own first integrates the pose over
+    // the time left since the step, which in a world stepped by whole steps is none: a rotation
+    // to a quaternion and back for every awake body, every step, that the engine never reads.
+    void synchronizeMotionStates() override;
 
 private:
     class Islands;
