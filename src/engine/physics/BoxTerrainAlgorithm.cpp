@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
-#include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -18,30 +16,6 @@ namespace {
 // keeps the same four points step after step.
 constexpr btScalar kVertexReach = 0.02f;
 }  // namespace
-
-BoxTerrainAlgorithm::BoxTerrainAlgorithm(btPersistentManifold* manifold, const btCollisionAlgorithmConstructionInfo& info,
-                                         const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1)
-    : btActivatingCollisionAlgorithm(info, body0, body1), manifold_(manifold) {
-    if (!manifold_ && m_dispatcher->needsCollision(body0->getCollisionObject(), body1->getCollisionObject())) {
-        manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
-        ownManifold_ = true;
-    }
-}
-
-BoxTerrainAlgorithm::~BoxTerrainAlgorithm() {
-    if (ownManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
-}
-
-void BoxTerrainAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    if (manifold_ && ownManifold_) manifolds.push_back(manifold_);
-}
-
-btCollisionAlgorithm* BoxTerrainAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
-                                                                                const btCollisionObjectWrapper* body0,
-                                                                                const btCollisionObjectWrapper* body1) {
-    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxTerrainAlgorithm));
-    return new (memory) BoxTerrainAlgorithm(info.m_manifold, info, body0, body1);
-}
 
 void BoxTerrainAlgorithm::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                                            const btDispatcherInfo&, btManifoldResult* result) {

@@ -13,33 +13,13 @@
 // so a crater cut under a box is felt at the next step.
 #pragma once
 
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+#include "engine/physics/ManifoldAlgorithm.h"
 
-class btPersistentManifold;
-
-class BoxTerrainAlgorithm final : public btActivatingCollisionAlgorithm {
+class BoxTerrainAlgorithm final : public ManifoldAlgorithm {
 public:
-    BoxTerrainAlgorithm(btPersistentManifold* manifold, const btCollisionAlgorithmConstructionInfo& info,
-                        const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1);
-    ~BoxTerrainAlgorithm() override;
+    using ManifoldAlgorithm::ManifoldAlgorithm;
+    using CreateFunc = ManifoldAlgorithm::CreateFunc<BoxTerrainAlgorithm>;  // box and terrain, in either order
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo& dispatchInfo, btManifoldResult* result) override;
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return 1.0f;  // no continuous detection against the ground
-    }
-    void getAllContactManifolds(btManifoldArray& manifolds) override;
-
-    // Registered for box against terrain in either order.
-    struct CreateFunc final : btCollisionAlgorithmCreateFunc {
-        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
-                                                       const btCollisionObjectWrapper* body0,
-                                                       const btCollisionObjectWrapper* body1) override;
-    };
-
-private:
-    btPersistentManifold* manifold_ = nullptr;
-    bool ownManifold_ = false;
 };

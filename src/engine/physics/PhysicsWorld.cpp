@@ -16,6 +16,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/physics/BodyMotion.h"
+#include "engine/physics/BoxBoxAlgorithm.h"
 #include "engine/physics/BoxTerrainAlgorithm.h"
 #include "engine/physics/Broadphase.h"
 #include "engine/physics/BulletMath.h"
@@ -121,10 +122,13 @@ PhysicsWorld::PhysicsWorld() : previousActive_(activeWorld) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     dispatcher_->setNearCallback(&PhysicsWorld::NearCallback);
-    // Boxes (segments, debris) meet the terrain through its surface, not triangle by triangle.
+    // Boxes (segments, debris) meet the terrain through its surface, not triangle by triangle,
+    // and each other through their own test.
     boxTerrain_ = std::make_unique<BoxTerrainAlgorithm::CreateFunc>();
     dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE, boxTerrain_.get());
     dispatcher_->registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxTerrain_.get());
+    boxBox_ = std::make_unique<BoxBoxAlgorithm::CreateFunc>();
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxBox_.get());
     broadphase_ = std::make_unique<Broadphase>();
     solver_ = std::make_unique<ContactSolver>();
     world_ = std::make_unique<DynamicsWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());

@@ -209,7 +209,9 @@ private:
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxTerrain_;  // outlives the dispatcher that calls it
+    // The two outlive the dispatcher that calls them.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxTerrain_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxBox_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
