@@ -149,7 +149,9 @@ TEST_F(PhysicsTest, BoxesComeToRestOnBoxesWithoutSinkingOrTrembling) {
 }
 
 // Crates stacked on the ground stand as a column: each rests a crate's height above the one
-// below and the column neither sinks nor leans.
+// below and straight over it, and the column as a whole stays where it was built. (A column
+// creeps a few millimetres sideways as the solver's passes settle it, more with the rounding of
+// some processors than others; one that leans or topples moves by tens of centimetres.)
 TEST_F(PhysicsTest, AColumnOfCratesStands) {
     Box("Ground", {0, -0.5f, 0}, BodyKind::None, {20, 1, 20});
     constexpr int kCrates = 5;
@@ -158,10 +160,14 @@ TEST_F(PhysicsTest, AColumnOfCratesStands) {
         crates.push_back(Box("Crate" + std::to_string(i), {0, 0.5f + 1.01f * static_cast<float>(i), 0}, BodyKind::Dynamic)
                              ->GetComponent<Rigidbody>());
     Steps(300);
+    glm::vec3 below(0.0f);
     for (int i = 0; i < kCrates; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(crates[static_cast<size_t>(i)]->position().y, 0.5f + static_cast<float>(i), 0.03f);
-        EXPECT_NEAR(crates[static_cast<size_t>(i)]->position().x, 0.0f, 0.01f);
+        const glm::vec3 at = crates[static_cast<size_t>(i)]->position();
+        EXPECT_NEAR(at.y, 0.5f + static_cast<float>(i), 0.03f);
+        EXPECT_LT(glm::length(glm::vec2(at.x - below.x, at.z - below.z)), 0.01f) << "straight over the one below";
+        EXPECT_LT(glm::length(glm::vec2(at.x, at.z)), 0.05f) << "where the column was built";
         EXPECT_TRUE(crates[static_cast<size_t>(i)]->IsSleeping());
+        below = at;
     }
 }
