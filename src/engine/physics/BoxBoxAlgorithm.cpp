@@ -34,11 +34,6 @@ struct Box {
             half[k] = extents[k];
         }
     }
-    // Half the box's length along a unit direction.
-    btScalar Reach(const btVector3& direction) const {
-        return half[0] * std::abs(axis[0].dot(direction)) + half[1] * std::abs(axis[1].dot(direction)) +
-               half[2] * std::abs(axis[2].dot(direction));
-    }
 };
 
 // A point of the incident face in the reference face's frame: across the face (x, y) and its
@@ -228,7 +223,9 @@ void EdgeContact(const Box& a, const Box& b, const Axis& axis, const btVector3& 
     const btVector3& alongB = b.axis[axis.indexB];
     const btVector3 gap = onB - onA;
     const btScalar cosine = alongA.dot(alongB);
-    const btScalar sine2 = 1.0f - cosine * cosine;  // above kParallelEdges squared, or the axis was skipped
+    // The sine from the cross product, not from the cosine (see AxisTest::Edges); above
+    // kParallelEdges, or the axis would not have been chosen.
+    const btScalar sine2 = alongA.cross(alongB).length2();
     const btScalar ga = gap.dot(alongA), gb = gap.dot(alongB);
     const btScalar t = btClamped((cosine * ga - gb) / sine2, -b.half[axis.indexB], b.half[axis.indexB]);
     out.addContactPoint(-normal, onB + alongB * t, axis.separation);
