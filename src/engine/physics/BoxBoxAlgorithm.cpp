@@ -45,7 +45,8 @@ struct FacePoint {
 // Keeps the part of a polygon on the side of the line `coordinate` (0 for x, 1 for y) <= limit,
 // times `sign` (so -1 keeps coordinate >= -limit). Heights are interpolated with the corners.
 int ClipPolygon(const FacePoint* in, int count, int coordinate, btScalar sign, btScalar limit, FacePoint* out) {
-    auto value = [&](const FacePoint& p) { return sign * (coordinate == 0 ? p.x : p.y) - (limit + kClipSlack); };
+    const btScalar side = limit + kClipSlack;
+    auto value = [&](const FacePoint& p) { return sign * (coordinate == 0 ? p.x : p.y) - side; };
     int kept = 0;
     for (int i = 0; i < count; ++i) {
         const FacePoint& a = in[i];
@@ -173,32 +174,23 @@ bool LeastPenetration(const Box& a, const Box& b, int& separating, Axis& best) {
     const AxisTest test(a, b);
     Axis axis;
     if (separating >= 0 && test.Along(separating, axis) && axis.separation > 0.0f) return false;
+    // True when axis number k parts the boxes; otherwise it may be the best so far.
+    auto parts = [&](const Axis& candidate, int k, btScalar bias) {
+        if (candidate.separation > 0.0f) {
+            separating = k;
+            return true;
+        }
+        if (candidate.separation * bias > best.separation) best = candidate;
+        return false;
+    };
     separating = -1;
-    for (int i = 0; i < 3; ++i) {
-        axis = test.FaceOfA(i);
-        if (axis.separation > 0.0f) {
-            separating = i;
-            return false;
-        }
-        if (axis.separation > best.separation) best = axis;
-    }
-    for (int j = 0; j < 3; ++j) {
-        axis = test.FaceOfB(j);
-        if (axis.separation > 0.0f) {
-            separating = 3 + j;
-            return false;
-        }
-        if (axis.separation > best.separation) best = axis;
-    }
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            if (!test.Edges(i, j, axis)) continue;
-            if (axis.separation > 0.0f) {
-                separating = 6 + 3 * i + j;
-                return false;
-            }
-            if (axis.separation * kEdgeBias > best.separation) best = axis;
-        }
+        if (parts(test.FaceOfA(i), i, 1.0f)) return false;
+    for (int j = 0; j < 3; ++j)
+        if (parts(test.FaceOfB(j), 3 + j, 1.0f)) return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (test.Edges(i, j, axis) && parts(axis, 6 + 3 * i + j, kEdgeBias)) return false;
     return true;
 }
 

@@ -119,6 +119,12 @@ inline __m128 TurnPerImpulse(const btRigidBody* body, __m128 axis) {
     return body ? _mm_mul_ps(Times(body->getInvInertiaTensorWorld(), axis), Load(body->getAngularFactor())) : _mm_setzero_ps();
 }
 
+// A body's part in a row's denominator: its inverse mass and the turn an impulse along `axis`
+// at `rel` gives it (zero for no body).
+inline float ImpulseResponse(const btRigidBody* body, __m128 axis, __m128 turn, __m128 rel) {
+    return body ? body->getInvMass() + Dot(axis, Cross(turn, rel)) : 0.0f;
+}
+
 // The friction row of a contact point along `axis`, as Bullet's setupFrictionConstraint makes
 // it for a point without an anchor, wanting no sliding and with no slip.
 void SetupFrictionRow(btSolverConstraint& row, __m128 axis, int idA, int idB, const btSolverBody& a, const btSolverBody& b,
@@ -144,9 +150,7 @@ void SetupFrictionRow(btSolverConstraint& row, __m128 axis, int idA, int idB, co
     Store(row.m_contactNormal2, normalB);
     Store(row.m_relpos2CrossNormal, torqueB);
     Store(row.m_angularComponentB, turnB);
-    const float denomA = bodyA ? bodyA->getInvMass() + Dot(axis, Cross(turnA, relA)) : 0.0f;
-    const float denomB = bodyB ? bodyB->getInvMass() + Dot(axis, Cross(Negated(turnB), relB)) : 0.0f;
-    row.m_jacDiagABInv = relaxation / (denomA + denomB);
+    row.m_jacDiagABInv = relaxation / (ImpulseResponse(bodyA, axis, turnA, relA) + ImpulseResponse(bodyB, axis, Negated(turnB), relB));
     const float approachA = Dot(normalA, bodyA ? _mm_add_ps(Load(a.m_linearVelocity), Load(a.m_externalForceImpulse)) : zero) +
                             Dot(torqueA, bodyA ? Load(a.m_angularVelocity) : zero);
     const float approachB = Dot(normalB, bodyB ? _mm_add_ps(Load(b.m_linearVelocity), Load(b.m_externalForceImpulse)) : zero) +
@@ -255,9 +259,8 @@ void ContactSolver::ConvertPlainContact(btPersistentManifold& manifold, const bt
         const __m128 turnB = TurnPerImpulse(bodyB, Negated(torqueB));
         Store(row.m_angularComponentA, turnA);
         Store(row.m_angularComponentB, turnB);
-        const float denomA = bodyA ? bodyA->getInvMass() + Dot(normal, Cross(turnA, relA)) : 0.0f;
-        const float denomB = bodyB ? bodyB->getInvMass() + Dot(normal, Cross(Negated(turnB), relB)) : 0.0f;
-        row.m_jacDiagABInv = relaxation / (denomA + denomB + cfm);
+        row.m_jacDiagABInv =
+            relaxation / (ImpulseResponse(bodyA, normal, turnA, relA) + ImpulseResponse(bodyB, normal, Negated(turnB), relB) + cfm);
         const __m128 normalA = bodyA ? normal : zero;
         const __m128 crossA = bodyA ? torqueA : zero;
         const __m128 normalB = bodyB ? Negated(normal) : zero;
@@ -327,9 +330,7 @@ void ContactSolver::ConvertPlainContact(btPersistentManifold& manifold, const bt
         }
         btSolverConstraint& friction = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
         friction.m_frictionIndex = contactIndex;
-        SetupFrictionRow(friction, direction, idA, idB, a, b, cp, relA, relB, relaxation);
-        // Bullet starts friction from nothing each step.
-        m_tmpSolverContactFrictionConstraintPool[row.m_frictionIndex].m_appliedImpulse = 0.0f;
+        SetupFrictionRow(friction, direction, idA, idB, a, b, cp, relA, relB, relaxation);  // from no impulse, as Bullet's
     }
 }
 

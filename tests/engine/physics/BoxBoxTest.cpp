@@ -136,12 +136,7 @@ TEST_F(PhysicsTest, BoxesComeToRestOnBoxesWithoutSinkingOrTrembling) {
                                       glm::angleAxis(glm::radians(c.yaw), glm::vec3(0, 1, 0)));
         Rigidbody* body = top->GetComponent<Rigidbody>();
         for (int i = 0; i < 150; ++i) scene.Step(0.02f);
-        const glm::vec3 settled = body->position();
-        float wander = 0.0f;
-        for (int i = 0; i < 150; ++i) {
-            scene.Step(0.02f);
-            wander = std::max(wander, glm::length(body->position() - settled));
-        }
+        const float wander = Wander(scene, *body, 150);
         EXPECT_NEAR(body->position().y, c.restY, 0.02f);
         EXPECT_LT(wander, 0.003f);
         EXPECT_TRUE(body->IsSleeping());

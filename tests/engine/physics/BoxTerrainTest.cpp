@@ -66,12 +66,7 @@ TEST_F(PhysicsTest, BoxesComeToRestOnTheTerrainWithoutSinkingOrTrembling) {
         Rigidbody* body = o->GetComponent<Rigidbody>();
         for (int i = 0; i < 100; ++i) scene.Step(0.02f);
         // From here on it must not move: no creeping into the ground, no trembling.
-        const glm::vec3 settled = body->position();
-        float wander = 0.0f;
-        for (int i = 0; i < 150; ++i) {
-            scene.Step(0.02f);
-            wander = std::max(wander, glm::length(body->position() - settled));
-        }
+        const float wander = Wander(scene, *body, 150);
         EXPECT_NEAR(body->position().x, c.restCentre.x, 0.05f);
         EXPECT_NEAR(body->position().y, c.restCentre.y, 0.03f);
         EXPECT_NEAR(body->position().z, c.restCentre.z, 0.05f);

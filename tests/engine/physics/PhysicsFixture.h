@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,18 @@ struct EventLog : Component {
         if (journal) journal->push_back(gameObject()->name() + ".Break(" + std::to_string(force > 0.0f) + ")");
     }
 };
+
+// How far a body strays from where it is over the next `steps` steps of `scene`: a body at rest
+// neither creeps nor trembles.
+inline float Wander(World& scene, const Rigidbody& body, int steps) {
+    const glm::vec3 settled = body.position();
+    float wander = 0.0f;
+    for (int i = 0; i < steps; ++i) {
+        scene.Step(0.02f);
+        wander = std::max(wander, glm::length(body.position() - settled));
+    }
+    return wander;
+}
 
 class PhysicsTest : public ::testing::Test {
 protected:
