@@ -109,6 +109,11 @@ TEST_F(BuildingTest, StoreyOneOfFourTakesTheStoreysAboveAndPaysNothing) {
     const int stars = panel->miningWeapon()->minedStars;
     BuildSlicedCtrl* b = Building(Office(4));
     BuildLevelCtrl* ground = Level(b, 0);
+    // Whether three storeys landing on the ground storey break it depends on how the first
+    // step's solve spreads their weight over its walls, which changes with the order the
+    // contacts come in; here it takes no harm from them, so that the storeys' rule is watched alone.
+    for (const Ref<HealthWallCtrl>& wall : ground->walls) wall->forceModEnvironment = 0.0f;
+    for (const Ref<HealthFloorCtrl>& floor : ground->floors) floor->forceModEnvironment = 0.0f;
     for (const Ref<HealthWallCtrl>& wall : Level(b, 1)->walls) Loosen(wall.get());
     Level(b, 1)->LevelIntegrityCheck();
     ASSERT_EQ(b->levels.size(), 1u);
@@ -119,8 +124,8 @@ TEST_F(BuildingTest, StoreyOneOfFourTakesTheStoreysAboveAndPaysNothing) {
     EXPECT_EQ(panel->miningWeapon()->minedStars, stars);
     // Glass of the fallen storeys is gone within 1.5 s, that of the standing one stays.
     Steps(80);
+    ASSERT_TRUE(Level(b, 0) == ground);
     EXPECT_TRUE(ground->glasses.front());
-    EXPECT_TRUE(Level(b, 0) == ground);
 }
 
 TEST_F(BuildingTest, GroundStoreyBringsAllDownAndTheBuildingEnds) {

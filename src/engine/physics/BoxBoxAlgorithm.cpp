@@ -293,10 +293,10 @@ void BoxBoxAlgorithm::Collide(const btBoxShape& shapeA, const btTransform& poseA
 
 void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                                        const btDispatcherInfo&, btManifoldResult* result) {
-    if (!manifold_) return;
-    result->setPersistentManifold(manifold_);
+    if (!takesContacts()) return;
+    Points points(*this, *result);
     Collide(*static_cast<const btBoxShape*>(body0->getCollisionShape()), body0->getWorldTransform(),
             *static_cast<const btBoxShape*>(body1->getCollisionShape()), body1->getWorldTransform(), separatingAxis_,
-            *result);
-    if (ownManifold_) result->refreshContactPoints();
+            points);
+    points.Refresh();
 }

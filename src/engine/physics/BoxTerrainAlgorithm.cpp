@@ -19,14 +19,14 @@ constexpr btScalar kVertexReach = 0.02f;
 
 void BoxTerrainAlgorithm::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                                            const btDispatcherInfo&, btManifoldResult* result) {
-    if (!manifold_) return;
+    if (!takesContacts()) return;
     const bool boxFirst = body0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
     const btCollisionObjectWrapper* boxSide = boxFirst ? body0 : body1;
     const btCollisionObjectWrapper* groundSide = boxFirst ? body1 : body0;
     const auto* box = static_cast<const btBoxShape*>(boxSide->getCollisionShape());
     // The engine builds every height field as a TerrainShape.
     const auto* ground = static_cast<const TerrainShape*>(groundSide->getCollisionShape());
-    result->setPersistentManifold(manifold_);
+    Points points(*this, *result);
 
     // Everything in the ground's frame, where the grid is axis-aligned and y is up.
     const btTransform& groundPose = groundSide->getWorldTransform();
@@ -34,16 +34,16 @@ void BoxTerrainAlgorithm::processCollision(const btCollisionObjectWrapper* body0
     const btMatrix3x3& axes = pose.getBasis();
     const btVector3& centre = pose.getOrigin();
     const btVector3 half = box->getHalfExtentsWithMargin();
-    const btScalar threshold = manifold_->getContactBreakingThreshold();
+    const btScalar threshold = breakingThreshold();
     // Manifold points carry the normal of its second body, pointing towards the first.
-    const bool groundSecond = manifold_->getBody1() == groundSide->getCollisionObject();
+    const bool groundSecond = second() == groundSide->getCollisionObject();
     auto touch = [&](const btVector3& pointOnGround, const btVector3& normalOutOfGround, btScalar distance) {
         const btVector3 normal = groundPose.getBasis() * normalOutOfGround;
         const btVector3 onGround = groundPose * pointOnGround;
         if (groundSecond) {
-            result->addContactPoint(normal, onGround, distance);
+            points.addContactPoint(normal, onGround, distance);
         } else {
-            result->addContactPoint(-normal, onGround + normal * distance, distance);
+            points.addContactPoint(-normal, onGround + normal * distance, distance);
         }
     };
 
@@ -62,14 +62,14 @@ void BoxTerrainAlgorithm::processCollision(const btCollisionObjectWrapper* body0
     auto row = [&](btScalar g) { return std::clamp(static_cast<int>(g), 0, ground->rows() - 1); };
     if (gx1 < 0.0f || gz1 < 0.0f || gx0 > static_cast<btScalar>(ground->columns() - 1) ||
         gz0 > static_cast<btScalar>(ground->rows() - 1)) {
-        if (ownManifold_) result->refreshContactPoints();
+        points.Refresh();
         return;  // off the grid
     }
     btScalar highest = -BT_LARGE_FLOAT;
     for (int z = row(std::floor(gz0)); z <= row(std::ceil(gz1)); ++z)
         for (int x = column(std::floor(gx0)); x <= column(std::ceil(gx1)); ++x) highest = std::max(highest, ground->VertexHeight(x, z));
     if (bottom - highest >= threshold) {
-        if (ownManifold_) result->refreshContactPoints();
+        points.Refresh();
         return;  // in the air
     }
     const int x0 = column(std::ceil(gx0)), x1 = column(std::floor(gx1));
@@ -119,5 +119,5 @@ void BoxTerrainAlgorithm::processCollision(const btCollisionObjectWrapper* body0
             touch(vertex, normal, -depth);
         }
 
-    if (ownManifold_) result->refreshContactPoints();
+    points.Refresh();
 }

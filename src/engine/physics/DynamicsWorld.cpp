@@ -104,8 +104,8 @@ public:
             if (resting) {
                 batch_.bodies.resize(batchBodies);
             } else {
-                // Pairs whose boxes overlap without touching (most of a collapse's) have nothing
-                // to solve: the solver would only look their bodies up. They are left out here,
+                // Pairs that touched once and have parted keep their manifold, empty: nothing to
+                // solve, the solver would only look their bodies up. They are left out here,
                 // not before the sort, which would order the others differently.
                 for (int i = 0; i < contacts; ++i) {
                     btPersistentManifold* manifold = contacts_[firstContact + i].manifold;

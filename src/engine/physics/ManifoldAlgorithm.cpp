@@ -1,21 +1,61 @@
 #include "engine/physics/ManifoldAlgorithm.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 ManifoldAlgorithm::ManifoldAlgorithm(btPersistentManifold* manifold, const btCollisionAlgorithmConstructionInfo& info,
                                      const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1)
-    : btActivatingCollisionAlgorithm(info, body0, body1), manifold_(manifold) {
-    if (!manifold_ && m_dispatcher->needsCollision(body0->getCollisionObject(), body1->getCollisionObject())) {
-        manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
-        ownManifold_ = true;
+    : btActivatingCollisionAlgorithm(info, body0, body1),
+      manifold_(manifold),
+      first_(body0->getCollisionObject()),
+      second_(body1->getCollisionObject()) {
+    if (manifold_) {
+        first_ = manifold_->getBody0();
+        second_ = manifold_->getBody1();
+    } else {
+        takesContacts_ = m_dispatcher->needsCollision(first_, second_);
     }
 }
 
 ManifoldAlgorithm::~ManifoldAlgorithm() {
-    if (ownManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
+    if (ownManifold_) m_dispatcher->releaseManifold(manifold_);
 }
 
 void ManifoldAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    if (manifold_ && ownManifold_) manifolds.push_back(manifold_);
+    if (ownManifold_) manifolds.push_back(manifold_);
+}
+
+btScalar ManifoldAlgorithm::breakingThreshold() const {
+    if (manifold_) return manifold_->getContactBreakingThreshold();
+    const auto* dispatcher = static_cast<const btCollisionDispatcher*>(m_dispatcher);
+    if (!(dispatcher->getDispatcherFlags() & btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD))
+        return gContactBreakingThreshold;
+    return btMin(first_->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                 second_->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold));
+}
+
+ManifoldAlgorithm::Points::Points(ManifoldAlgorithm& pair, btManifoldResult& result) : pair_(pair), result_(result) {
+    if (pair_.manifold_) result_.setPersistentManifold(pair_.manifold_);
+}
+
+void ManifoldAlgorithm::Points::setShapeIdentifiersA(int part, int index) { result_.setShapeIdentifiersA(part, index); }
+
+void ManifoldAlgorithm::Points::setShapeIdentifiersB(int part, int index) { result_.setShapeIdentifiersB(part, index); }
+
+void ManifoldAlgorithm::Points::addContactPoint(const btVector3& normalOnBInWorld, const btVector3& pointInWorld,
+                                                btScalar depth) {
+    if (!pair_.manifold_) {
+        if (depth > pair_.breakingThreshold()) return;  // the result would drop it
+        pair_.manifold_ = pair_.m_dispatcher->getNewManifold(pair_.first_, pair_.second_);
+        pair_.ownManifold_ = true;
+        result_.setPersistentManifold(pair_.manifold_);
+    }
+    result_.addContactPoint(normalOnBInWorld, pointInWorld, depth);
+}
+
+void ManifoldAlgorithm::Points::Refresh() {
+    if (pair_.ownManifold_) result_.refreshContactPoints();
 }

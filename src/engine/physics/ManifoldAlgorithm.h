@@ -1,6 +1,9 @@
 // ManifoldAlgorithm: what the engine's own collision algorithms share. Each keeps one manifold
 // for its pair: the one the dispatcher hands over (a compound's child pairs share the
-// compound's), or one of its own, made if the pair needs contacts at all and released with it.
+// compound's), or one of its own, made at the pair's first contact point and released with the
+// pair. Most pairs of a collapse are pieces whose bounds overlap without the pieces ever
+// touching, and every manifold in the dispatcher costs each step (the islands' sort of them, the
+// contact events), so a pair makes none until it needs one.
 #pragma once
 
 #include <new>
@@ -8,7 +11,9 @@
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+#include <BulletCollision/NarrowPhaseCollision/btDiscreteCollisionDetectorInterface.h>
 
+class btManifoldResult;
 class btPersistentManifold;
 
 class ManifoldAlgorithm : public btActivatingCollisionAlgorithm {
@@ -35,6 +40,34 @@ public:
     };
 
 protected:
+    // The points of one call, handed on to the dispatcher's result; the first of them makes the
+    // pair's manifold if it has none yet.
+    class Points final : public btDiscreteCollisionDetectorInterface::Result {
+    public:
+        Points(ManifoldAlgorithm& pair, btManifoldResult& result);
+        void setShapeIdentifiersA(int part, int index) override;
+        void setShapeIdentifiersB(int part, int index) override;
+        void addContactPoint(const btVector3& normalOnBInWorld, const btVector3& pointInWorld, btScalar depth) override;
+        // Drops the points of the pair's own manifold that the bodies have moved away from.
+        void Refresh();
+
+    private:
+        ManifoldAlgorithm& pair_;
+        btManifoldResult& result_;
+    };
+
+    // Whether the pair takes contacts at all (the dispatcher says at its start).
+    bool takesContacts() const { return manifold_ || takesContacts_; }
+    // The object the pair's manifold names second (its normals point out of it).
+    const btCollisionObject* second() const { return second_; }
+    // Metres of separation up to which a point stays in the pair's manifold, as the dispatcher
+    // sets it for a manifold it makes.
+    btScalar breakingThreshold() const;
+
+private:
     btPersistentManifold* manifold_ = nullptr;
     bool ownManifold_ = false;
+    bool takesContacts_ = false;
+    const btCollisionObject* first_;
+    const btCollisionObject* second_;
 };

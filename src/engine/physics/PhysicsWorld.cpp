@@ -1046,6 +1046,7 @@ PhysicsStats PhysicsWorld::stats() const {
     s.bodies = bodies_;
     s.kinematic = kinematicBodies_;
     s.awake = awake_;
+    s.manifolds = dispatcher_->getNumManifolds();
     s.stepP50Ms = stepTimes_.Percentile(0.5);
     s.stepP99Ms = stepTimes_.Percentile(0.99);
     s.worstSteps = worstSteps_;

@@ -57,14 +57,15 @@ struct StepRecord {
 };
 
 // Figures for the state dump: bodies in the simulation, how many of them are dynamic and awake
-// after the last step, how many are kinematic; the percentiles of the steps' processor time, in
-// milliseconds, over the steps since the scene started; and the slowest of those steps, slowest
-// first.
+// after the last step, how many are kinematic, how many contact manifolds the pairs hold; the
+// percentiles of the steps' processor time, in milliseconds, over the steps since the scene
+// started; and the slowest of those steps, slowest first.
 struct PhysicsStats {
     static constexpr size_t kWorstSteps = 10;
     int bodies = 0;
     int awake = 0;
     int kinematic = 0;
+    int manifolds = 0;
     double stepP50Ms = 0.0;
     double stepP99Ms = 0.0;
     std::vector<StepRecord> worstSteps;

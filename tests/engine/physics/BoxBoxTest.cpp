@@ -166,3 +166,17 @@ TEST_F(PhysicsTest, AColumnOfCratesStands) {
         below = at;
     }
 }
+
+// A pair makes its manifold at its first contact point, not when the bounds of its boxes meet:
+// a crate turned an eighth round on the ground and one beside it on the diagonal overlap in their
+// bounds without touching, and hold no manifold of their own until one is pushed against the other.
+TEST_F(PhysicsTest, OnlyTouchingPairsHoldAManifold) {
+    Box("Ground", {0, -0.5f, 0}, BodyKind::None, {20, 1, 20});
+    Box("Turned", {0, 0.5f, 0}, BodyKind::Dynamic)->transform()->SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+    GameObject* beside = Box("Beside", {1, 0.5f, 1}, BodyKind::Dynamic);  // 0.2 m off the turned one's side
+    Steps(20);
+    EXPECT_EQ(world.physics().stats().manifolds, 2) << "each crate with the ground";
+    beside->GetComponent<Rigidbody>()->AddForce({-4, 0, -4}, ForceMode::VelocityChange);
+    Steps(10);
+    EXPECT_EQ(world.physics().stats().manifolds, 3) << "and the crates with each other";
+}
