@@ -27,6 +27,8 @@ public:
     btScalar cellZ() const { return m_localScaling.z(); }
     int columns() const { return m_heightStickWidth; }
     int rows() const { return m_heightStickLength; }
-    // The height, in the shape's frame, of grid vertex (x, z).
-    btScalar VertexHeight(int x, int z) const { return (getRawHeightFieldValue(x, z) - m_localOrigin.y()) * m_localScaling.y(); }
+    // The height, in the shape's frame, of grid vertex (x, z), read from the floats in place.
+    btScalar VertexHeight(int x, int z) const {
+        return (m_heightfieldDataFloat[z * m_heightStickWidth + x] - m_localOrigin.y()) * m_localScaling.y();
+    }
 };
