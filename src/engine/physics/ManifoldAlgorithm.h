@@ -60,14 +60,15 @@ protected:
     bool takesContacts() const { return manifold_ || takesContacts_; }
     // The object the pair's manifold names second (its normals point out of it).
     const btCollisionObject* second() const { return second_; }
-    // Metres of separation up to which a point stays in the pair's manifold, as the dispatcher
-    // sets it for a manifold it makes.
-    btScalar breakingThreshold() const;
+    // Metres of separation up to which a point stays in the pair's manifold (the one it has or
+    // will make).
+    btScalar breakingThreshold() const { return breakingThreshold_; }
 
 private:
     btPersistentManifold* manifold_ = nullptr;
     bool ownManifold_ = false;
     bool takesContacts_ = false;
+    btScalar breakingThreshold_ = 0.0f;
     const btCollisionObject* first_;
     const btCollisionObject* second_;
 };
