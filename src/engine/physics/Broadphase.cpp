@@ -88,15 +88,24 @@ void Broadphase::AddPairs(const btDbvt& tree, const btDbvtNode* leaf) {
     const btDbvtNode* root = tree.m_root;
     const SearchBox search(leaf->volume);
     if (!root || !Meets(root->volume, search)) return;
-    stack_.clear();
-    stack_.push_back(root);
-    while (!stack_.empty()) {
-        const btDbvtNode* node = stack_.back();
-        stack_.pop_back();
+    // The stack is walked through a local pointer and index, which stay in registers, rather
+    // than through the vector's own ends, which the pair store's calls make the loop reload.
+    if (stack_.size() < 64) stack_.resize(64);
+    const btDbvtNode** stack = stack_.data();
+    size_t capacity = stack_.size();
+    size_t top = 0;
+    stack[top++] = root;
+    while (top > 0) {
+        const btDbvtNode* node = stack[--top];
         if (node->isinternal()) {
+            if (top + 2 > capacity) {
+                stack_.resize(2 * capacity);
+                stack = stack_.data();
+                capacity = stack_.size();
+            }
             // Pushed first, searched last.
-            if (Meets(node->childs[0]->volume, search)) stack_.push_back(node->childs[0]);
-            if (Meets(node->childs[1]->volume, search)) stack_.push_back(node->childs[1]);
+            if (Meets(node->childs[0]->volume, search)) stack[top++] = node->childs[0];
+            if (Meets(node->childs[1]->volume, search)) stack[top++] = node->childs[1];
             continue;
         }
         if (node == leaf) continue;
