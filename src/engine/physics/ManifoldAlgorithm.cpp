@@ -7,6 +7,15 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 namespace {
+// The shape identifiers a compound's pass sets on the result for each child pair: protected
+// members of Bullet's result, named here through a class derived from it.
+struct ShapeIds final : btManifoldResult {
+    static constexpr int btManifoldResult::*part0 = &ShapeIds::m_partId0;
+    static constexpr int btManifoldResult::*part1 = &ShapeIds::m_partId1;
+    static constexpr int btManifoldResult::*index0 = &ShapeIds::m_index0;
+    static constexpr int btManifoldResult::*index1 = &ShapeIds::m_index1;
+};
+
 // The separation up to which a point stays in a manifold of the two objects, as the dispatcher
 // sets it for a manifold it makes.
 btScalar BreakingThreshold(const btCollisionDispatcher& dispatcher, const btCollisionObject& a, const btCollisionObject& b) {
@@ -58,7 +67,93 @@ void ManifoldAlgorithm::Points::addContactPoint(const btVector3& normalOnBInWorl
         pair_.ownManifold_ = true;
         result_.setPersistentManifold(pair_.manifold_);
     }
-    result_.addContactPoint(normalOnBInWorld, pointInWorld, depth);
+    if (!combined_) Combine();
+    if (ownSettings_) {
+        result_.addContactPoint(normalOnBInWorld, pointInWorld, depth);
+    } else {
+        Add(*pair_.manifold_, normalOnBInWorld, pointInWorld, depth);
+    }
+}
+
+void ManifoldAlgorithm::Points::Combine() {
+    const btCollisionObject* a = result_.getBody0Internal();
+    const btCollisionObject* b = result_.getBody1Internal();
+    const int flags = a->getCollisionFlags() | b->getCollisionFlags();
+    ownSettings_ = (flags & (btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING | btCollisionObject::CF_HAS_FRICTION_ANCHOR)) != 0;
+    customMaterial_ = gContactAddedCallback && (flags & btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    friction_ = gCalculateCombinedFrictionCallback(a, b);
+    restitution_ = gCalculateCombinedRestitutionCallback(a, b);
+    rollingFriction_ = gCalculateCombinedRollingFrictionCallback(a, b);
+    spinningFriction_ = gCalculateCombinedSpinningFrictionCallback(a, b);
+    combined_ = true;
+}
+
+// btManifoldResult::addContactPoint, with btPersistentManifold::getCacheEntry and
+// replaceContactPoint, for bodies without contact settings of their own.
+void ManifoldAlgorithm::Points::Add(btPersistentManifold& manifold, const btVector3& normalOnBInWorld,
+                                    const btVector3& pointInWorld, btScalar depth) {
+    if (depth > manifold.getContactBreakingThreshold()) return;
+    const btCollisionObjectWrapper* wrap0 = result_.getBody0Wrap();
+    const btCollisionObjectWrapper* wrap1 = result_.getBody1Wrap();
+    const bool swapped = manifold.getBody0() != wrap0->getCollisionObject();
+    const bool firstPoint = manifold.getNumContacts() == 0;
+    const btVector3 pointA = pointInWorld + normalOnBInWorld * depth;
+    const btCollisionObject* objectA = (swapped ? wrap1 : wrap0)->getCollisionObject();
+    const btCollisionObject* objectB = (swapped ? wrap0 : wrap1)->getCollisionObject();
+    const btVector3 localA = objectA->getWorldTransform().invXform(pointA);
+    const btVector3 localB = objectB->getWorldTransform().invXform(pointInWorld);
+
+    // The point already in the manifold nearest on A, within the breaking threshold.
+    btScalar nearest = manifold.getContactBreakingThreshold() * manifold.getContactBreakingThreshold();
+    int slot = -1;
+    for (int i = 0; i < manifold.getNumContacts(); ++i) {
+        const btVector3 apart = manifold.getContactPoint(i).m_localPointA - localA;
+        const btScalar distance = apart.dot(apart);
+        if (distance < nearest) {
+            nearest = distance;
+            slot = i;
+        }
+    }
+
+    auto describe = [&](btManifoldPoint& p) {
+        p.m_localPointA = localA;
+        p.m_localPointB = localB;
+        p.m_positionWorldOnB = pointInWorld;
+        p.m_positionWorldOnA = pointA;
+        p.m_normalWorldOnB = normalOnBInWorld;
+        p.m_distance1 = depth;
+        p.m_combinedFriction = friction_;
+        p.m_combinedRollingFriction = rollingFriction_;
+        p.m_combinedSpinningFriction = spinningFriction_;
+        p.m_combinedRestitution = restitution_;
+        p.m_partId0 = result_.*(swapped ? ShapeIds::part1 : ShapeIds::part0);
+        p.m_partId1 = result_.*(swapped ? ShapeIds::part0 : ShapeIds::part1);
+        p.m_index0 = result_.*(swapped ? ShapeIds::index1 : ShapeIds::index0);
+        p.m_index1 = result_.*(swapped ? ShapeIds::index0 : ShapeIds::index1);
+        p.m_contactPointFlags = 0;
+        p.m_contactMotion1 = 0.0f;
+        p.m_contactMotion2 = 0.0f;
+        p.m_contactCFM = 0.0f;
+        p.m_contactERP = 0.0f;
+        p.m_frictionCFM = 0.0f;
+        btPlaneSpace1(p.m_normalWorldOnB, p.m_lateralFrictionDir1, p.m_lateralFrictionDir2);
+    };
+    if (slot >= 0) {
+        // What the manifold keeps of the point it replaces: its age, its impulses (the solver's
+        // warm start) and the user's data.
+        describe(manifold.getContactPoint(slot));
+    } else {
+        btManifoldPoint point(localA, localB, normalOnBInWorld, depth);
+        describe(point);
+        slot = manifold.addManifoldPoint(point);
+    }
+    if (customMaterial_) {
+        const btCollisionObjectWrapper* wrapA = swapped ? wrap1 : wrap0;
+        const btCollisionObjectWrapper* wrapB = swapped ? wrap0 : wrap1;
+        btManifoldPoint& p = manifold.getContactPoint(slot);
+        gContactAddedCallback(p, wrapA, p.m_partId0, p.m_index0, wrapB, p.m_partId1, p.m_index1);
+    }
+    if (gContactStartedCallback && firstPoint) gContactStartedCallback(&manifold);
 }
 
 void ManifoldAlgorithm::Points::Refresh() {

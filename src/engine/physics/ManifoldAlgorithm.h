@@ -40,8 +40,16 @@ public:
     };
 
 protected:
-    // The points of one call, handed on to the dispatcher's result; the first of them makes the
-    // pair's manifold if it has none yet.
+    // The points of one call, added to the pair's manifold as the dispatcher's result would add
+    // them; the first of them makes the pair's manifold if it has none yet.
+    //
+    // A point is added as Bullet's result adds it, to the bit, with two differences in the work:
+    // what all points of the call share (the two bodies' combined friction and restitution, and
+    // whether either body has contact settings of its own) is worked out once, not per point;
+    // and a point that takes the place of one already in the manifold (most points: a resting
+    // contact finds its point again every step) is written into that place, not built aside and
+    // copied over. Bodies with their own contact stiffness or friction anchors go through
+    // Bullet's result.
     class Points final : public btDiscreteCollisionDetectorInterface::Result {
     public:
         Points(ManifoldAlgorithm& pair, btManifoldResult& result);
@@ -52,8 +60,15 @@ protected:
         void Refresh();
 
     private:
+        void Add(btPersistentManifold& manifold, const btVector3& normalOnBInWorld, const btVector3& pointInWorld, btScalar depth);
+        void Combine();
+
         ManifoldAlgorithm& pair_;
         btManifoldResult& result_;
+        bool combined_ = false;
+        bool ownSettings_ = false;     // either body has contact stiffness or friction anchors
+        bool customMaterial_ = false;  // either body's points go through the contact-added callback
+        btScalar friction_ = 0.0f, restitution_ = 0.0f, rollingFriction_ = 0.0f, spinningFriction_ = 0.0f;
     };
 
     // Whether the pair takes contacts at all (the dispatcher says at its start).
