@@ -186,6 +186,43 @@ void DynamicsWorld::updateAabbs() {
 
 void DynamicsWorld::saveKinematicState(btScalar timeStep) { owner_.SaveKinematicStates(timeStep); }
 
+btScalar DynamicsWorld::DampingFactor::Of(btScalar newDamping, btScalar newStep) {
+    if (newDamping != damping || newStep != step) {
+        damping = newDamping;
+        step = newStep;
+        factor = btPow(btScalar(1) - damping, step);
+    }
+    return factor;
+}
+
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        // btRigidBody::applyDamping.
+        btVector3 linear = body->getLinearVelocity();
+        linear *= linearDamping_.Of(body->getLinearDamping(), timeStep);
+        body->setLinearVelocity(linear);
+        btVector3 angular = body->getAngularVelocity();
+        angular *= angularDamping_.Of(body->getAngularDamping(), timeStep);
+        body->setAngularVelocity(angular);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+    releasePredictiveContacts();
+    const bool continuous = getDispatchInfo().m_useContinuous;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (continuous && body->getCcdSquareMotionThreshold() != 0.0f) {
+            createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
+        } else {
+            body->setHitFraction(1.0f);
+        }
+    }
+}
+
 void DynamicsWorld::synchronizeMotionStates() {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
