@@ -66,7 +66,7 @@ bool SameBox(const btDbvtVolume& a, const btDbvtVolume& b) {
 
 // Bullet frees the store it is given when it is told the store is its own; the store's class
 // allocates itself as Bullet does.
-Broadphase::Broadphase() : btDbvtBroadphase(new PairCache) { m_releasepaircache = true; }
+Broadphase::Broadphase() : btDbvtBroadphase(new PairCache), stack_(64) { m_releasepaircache = true; }
 
 void Broadphase::setAabb(btBroadphaseProxy* handle, const btVector3& aabbMin, const btVector3& aabbMax,
                          btDispatcher* dispatcher) {
@@ -90,7 +90,6 @@ void Broadphase::AddPairs(const btDbvt& tree, const btDbvtNode* leaf) {
     if (!root || !Meets(root->volume, search)) return;
     // The stack is walked through a local pointer and index, which stay in registers, rather
     // than through the vector's own ends, which the pair store's calls make the loop reload.
-    if (stack_.size() < 64) stack_.resize(64);
     const btDbvtNode** stack = stack_.data();
     size_t capacity = stack_.size();
     size_t top = 0;

@@ -93,17 +93,21 @@ void ManifoldAlgorithm::Points::Combine() {
 void ManifoldAlgorithm::Points::Add(btPersistentManifold& manifold, const btVector3& normalOnBInWorld,
                                     const btVector3& pointInWorld, btScalar depth) {
     if (depth > manifold.getContactBreakingThreshold()) return;
-    const btCollisionObjectWrapper* wrap0 = result_.getBody0Wrap();
-    const btCollisionObjectWrapper* wrap1 = result_.getBody1Wrap();
-    const bool swapped = manifold.getBody0() != wrap0->getCollisionObject();
+    // The manifold names its bodies A and B in its own order, which may be the result's reversed.
+    const bool swapped = manifold.getBody0() != result_.getBody0Internal();
+    const btCollisionObjectWrapper* wrapA = swapped ? result_.getBody1Wrap() : result_.getBody0Wrap();
+    const btCollisionObjectWrapper* wrapB = swapped ? result_.getBody0Wrap() : result_.getBody1Wrap();
+    const int partA = result_.*(swapped ? ShapeIds::part1 : ShapeIds::part0);
+    const int partB = result_.*(swapped ? ShapeIds::part0 : ShapeIds::part1);
+    const int indexA = result_.*(swapped ? ShapeIds::index1 : ShapeIds::index0);
+    const int indexB = result_.*(swapped ? ShapeIds::index0 : ShapeIds::index1);
     const bool firstPoint = manifold.getNumContacts() == 0;
     const btVector3 pointA = pointInWorld + normalOnBInWorld * depth;
-    const btCollisionObject* objectA = (swapped ? wrap1 : wrap0)->getCollisionObject();
-    const btCollisionObject* objectB = (swapped ? wrap0 : wrap1)->getCollisionObject();
-    const btVector3 localA = objectA->getWorldTransform().invXform(pointA);
-    const btVector3 localB = objectB->getWorldTransform().invXform(pointInWorld);
+    const btVector3 localA = wrapA->getCollisionObject()->getWorldTransform().invXform(pointA);
+    const btVector3 localB = wrapB->getCollisionObject()->getWorldTransform().invXform(pointInWorld);
 
-    // The point already in the manifold nearest on A, within the breaking threshold.
+    // The point already in the manifold nearest on A, within the breaking threshold (Bullet's
+    // getCacheEntry, which would need the new point built first).
     btScalar nearest = manifold.getContactBreakingThreshold() * manifold.getContactBreakingThreshold();
     int slot = -1;
     for (int i = 0; i < manifold.getNumContacts(); ++i) {
@@ -126,10 +130,10 @@ void ManifoldAlgorithm::Points::Add(btPersistentManifold& manifold, const btVect
         p.m_combinedRollingFriction = rollingFriction_;
         p.m_combinedSpinningFriction = spinningFriction_;
         p.m_combinedRestitution = restitution_;
-        p.m_partId0 = result_.*(swapped ? ShapeIds::part1 : ShapeIds::part0);
-        p.m_partId1 = result_.*(swapped ? ShapeIds::part0 : ShapeIds::part1);
-        p.m_index0 = result_.*(swapped ? ShapeIds::index1 : ShapeIds::index0);
-        p.m_index1 = result_.*(swapped ? ShapeIds::index0 : ShapeIds::index1);
+        p.m_partId0 = partA;
+        p.m_partId1 = partB;
+        p.m_index0 = indexA;
+        p.m_index1 = indexB;
         p.m_contactPointFlags = 0;
         p.m_contactMotion1 = 0.0f;
         p.m_contactMotion2 = 0.0f;
@@ -147,12 +151,7 @@ void ManifoldAlgorithm::Points::Add(btPersistentManifold& manifold, const btVect
         describe(point);
         slot = manifold.addManifoldPoint(point);
     }
-    if (customMaterial_) {
-        const btCollisionObjectWrapper* wrapA = swapped ? wrap1 : wrap0;
-        const btCollisionObjectWrapper* wrapB = swapped ? wrap0 : wrap1;
-        btManifoldPoint& p = manifold.getContactPoint(slot);
-        gContactAddedCallback(p, wrapA, p.m_partId0, p.m_index0, wrapB, p.m_partId1, p.m_index1);
-    }
+    if (customMaterial_) gContactAddedCallback(manifold.getContactPoint(slot), wrapA, partA, indexA, wrapB, partB, indexB);
     if (gContactStartedCallback && firstPoint) gContactStartedCallback(&manifold);
 }
 
