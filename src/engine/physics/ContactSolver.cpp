@@ -52,8 +52,10 @@ inline float Apply(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c
     return _mm_cvtss_f32(delta) / c.m_jacDiagABInv;
 }
 
-// Friction and joint rows: clamped between both limits.
-btScalar GenericRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+// Friction and joint rows: clamped between both limits. Both kinds of row are inlined into the
+// engine's passes (a call per row was a tenth of their cost); Bullet's passes call them through
+// its row pointers.
+[[gnu::always_inline]] inline btScalar GenericRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     const __m128 applied = _mm_set1_ps(c.m_appliedImpulse);
     const __m128 sum = _mm_add_ps(applied, _mm_set1_ps(Unclamped(a, b, c)));
     const __m128 clamped = _mm_min_ps(_mm_max_ps(sum, _mm_set1_ps(c.m_lowerLimit)), _mm_set1_ps(c.m_upperLimit));
@@ -62,7 +64,7 @@ btScalar GenericRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& 
 }
 
 // Contact rows: the impulse only ever pushes, never pulls.
-btScalar ContactRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+[[gnu::always_inline]] inline btScalar ContactRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     const __m128 applied = _mm_set1_ps(c.m_appliedImpulse);
     const __m128 sum = _mm_max_ps(_mm_add_ps(applied, _mm_set1_ps(Unclamped(a, b, c))), _mm_set1_ps(c.m_lowerLimit));
     c.m_appliedImpulse = _mm_cvtss_f32(sum);
@@ -86,14 +88,6 @@ inline float Dot(__m128 a, __m128 b) {
     return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(p, p)));
 }
 
-// A matrix times a vector: each row's dot product, the three side by side.
-inline __m128 Times(const btMatrix3x3& m, __m128 v) {
-    __m128 r0 = _mm_mul_ps(Load(m[0]), v), r1 = _mm_mul_ps(Load(m[1]), v), r2 = _mm_mul_ps(Load(m[2]), v);
-    __m128 r3 = _mm_setzero_ps();
-    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);  // r0: the three x products, r1: the y ones, r2: the z ones
-    return _mm_add_ps(_mm_add_ps(r0, r1), r2);
-}
-
 inline __m128 Negated(__m128 v) { return _mm_sub_ps(_mm_setzero_ps(), v); }
 inline __m128 Scaled(__m128 v, float s) { return _mm_mul_ps(v, _mm_set1_ps(s)); }
 
@@ -114,10 +108,34 @@ inline void ApplyImpulse(btSolverBody& body, __m128 linear, __m128 angular, floa
           _mm_add_ps(Load(body.m_deltaAngularVelocity), _mm_mul_ps(angular, Scaled(Load(body.m_angularFactor), impulse))));
 }
 
-// A body's inverse inertia times an axis, times its angular factor (zero for no body).
-inline __m128 TurnPerImpulse(const btRigidBody* body, __m128 axis) {
-    return body ? _mm_mul_ps(Times(body->getInvInertiaTensorWorld(), axis), Load(body->getAngularFactor())) : _mm_setzero_ps();
-}
+// A body's inverse inertia times an axis, times its angular factor (zero for no body), for the
+// many axes of a manifold's points: the inertia is turned into columns once per manifold, and
+// each product is the columns' sum weighted by the axis's coordinates. Lane i is
+// (m[i][0]·x + m[i][1]·y) + m[i][2]·z, the row-by-row product's order.
+class Turning {
+public:
+    explicit Turning(const btRigidBody* body) : present_(body != nullptr) {
+        if (!present_) return;
+        const btMatrix3x3& m = body->getInvInertiaTensorWorld();
+        __m128 r0 = Load(m[0]), r1 = Load(m[1]), r2 = Load(m[2]), r3 = _mm_setzero_ps();
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        x_ = r0;
+        y_ = r1;
+        z_ = r2;
+        factor_ = Load(body->getAngularFactor());
+    }
+    __m128 PerImpulse(__m128 axis) const {
+        if (!present_) return _mm_setzero_ps();
+        const __m128 xs = _mm_mul_ps(x_, _mm_shuffle_ps(axis, axis, _MM_SHUFFLE(0, 0, 0, 0)));
+        const __m128 ys = _mm_mul_ps(y_, _mm_shuffle_ps(axis, axis, _MM_SHUFFLE(1, 1, 1, 1)));
+        const __m128 zs = _mm_mul_ps(z_, _mm_shuffle_ps(axis, axis, _MM_SHUFFLE(2, 2, 2, 2)));
+        return _mm_mul_ps(_mm_add_ps(_mm_add_ps(xs, ys), zs), factor_);
+    }
+
+private:
+    bool present_;
+    __m128 x_ = _mm_setzero_ps(), y_ = _mm_setzero_ps(), z_ = _mm_setzero_ps(), factor_ = _mm_setzero_ps();
+};
 
 // A body's part in a row's denominator: its inverse mass and the turn an impulse along `axis`
 // at `rel` gives it (zero for no body).
@@ -128,7 +146,8 @@ inline float ImpulseResponse(const btRigidBody* body, __m128 axis, __m128 turn, 
 // The friction row of a contact point along `axis`, as Bullet's setupFrictionConstraint makes
 // it for a point without an anchor, wanting no sliding and with no slip.
 void SetupFrictionRow(btSolverConstraint& row, __m128 axis, int idA, int idB, const btSolverBody& a, const btSolverBody& b,
-                      const btManifoldPoint& cp, __m128 relA, __m128 relB, float relaxation) {
+                      const Turning& turningA, const Turning& turningB, const btManifoldPoint& cp, __m128 relA, __m128 relB,
+                      float relaxation) {
     const btRigidBody* bodyA = a.m_originalBody;
     const btRigidBody* bodyB = b.m_originalBody;
     row.m_solverBodyIdA = idA;
@@ -140,10 +159,10 @@ void SetupFrictionRow(btSolverConstraint& row, __m128 axis, int idA, int idB, co
     const __m128 zero = _mm_setzero_ps();
     const __m128 normalA = bodyA ? axis : zero;
     const __m128 torqueA = bodyA ? Cross(relA, normalA) : zero;
-    const __m128 turnA = TurnPerImpulse(bodyA, torqueA);
+    const __m128 turnA = turningA.PerImpulse(torqueA);
     const __m128 normalB = bodyB ? Negated(axis) : zero;
     const __m128 torqueB = bodyB ? Cross(relB, normalB) : zero;
-    const __m128 turnB = TurnPerImpulse(bodyB, torqueB);
+    const __m128 turnB = turningB.PerImpulse(torqueB);
     Store(row.m_contactNormal1, normalA);
     Store(row.m_relpos1CrossNormal, torqueA);
     Store(row.m_angularComponentA, turnA);
@@ -238,6 +257,7 @@ void ContactSolver::ConvertPlainContact(btPersistentManifold& manifold, const bt
     const float erp = info.m_erp2;
     const __m128 originA = Load(objectA->getWorldTransform().getOrigin());
     const __m128 originB = Load(objectB->getWorldTransform().getOrigin());
+    const Turning turningA(bodyA), turningB(bodyB);
     for (int j = 0; j < manifold.getNumContacts(); ++j) {
         btManifoldPoint& cp = manifold.getContactPoint(j);
         if (!(cp.getDistance() <= manifold.getContactProcessingThreshold())) continue;
@@ -254,9 +274,9 @@ void ContactSolver::ConvertPlainContact(btPersistentManifold& manifold, const bt
 
         // The push.
         const __m128 torqueA = Cross(relA, normal);
-        const __m128 turnA = TurnPerImpulse(bodyA, torqueA);
+        const __m128 turnA = turningA.PerImpulse(torqueA);
         const __m128 torqueB = Cross(relB, normal);
-        const __m128 turnB = TurnPerImpulse(bodyB, Negated(torqueB));
+        const __m128 turnB = turningB.PerImpulse(Negated(torqueB));
         Store(row.m_angularComponentA, turnA);
         Store(row.m_angularComponentB, turnB);
         row.m_jacDiagABInv =
@@ -330,7 +350,7 @@ void ContactSolver::ConvertPlainContact(btPersistentManifold& manifold, const bt
         }
         btSolverConstraint& friction = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
         friction.m_frictionIndex = contactIndex;
-        SetupFrictionRow(friction, direction, idA, idB, a, b, cp, relA, relB, relaxation);  // from no impulse, as Bullet's
+        SetupFrictionRow(friction, direction, idA, idB, a, b, turningA, turningB, cp, relA, relB, relaxation);  // from no impulse, as Bullet's
     }
 }
 
