@@ -360,14 +360,15 @@ bool ContactSolver::PlainOrder(const btContactSolverInfo& info) const {
 }
 
 void ContactSolver::SolveRows(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) {
+    // Bullet's setup orders the contact and friction rows as they were made, and only its own
+    // passes ever shuffle them (not in the plain order): the rows are walked in place here,
+    // without looking each up through its order array.
     // Penetration recovery: only the rows of contacts that sink deeper than the allowed
     // penetration push the bodies apart; the others would leave everything as it is.
     if (info.m_splitImpulse) {
         sinking_.resize(0);
-        for (int j = 0; j < m_tmpSolverContactConstraintPool.size(); ++j) {
-            const int row = m_orderTmpConstraintPool[j];
+        for (int row = 0; row < m_tmpSolverContactConstraintPool.size(); ++row)
             if (m_tmpSolverContactConstraintPool[row].m_rhsPenetration != 0.0f) sinking_.push_back(row);
-        }
         btSolverBody* solverBodies = &m_tmpSolverBodyPool[0];
         for (int iteration = 0; iteration < info.m_numIterations && sinking_.size() > 0; ++iteration) {
             btScalar residual = 0.0f;
@@ -402,12 +403,12 @@ void ContactSolver::SolveRows(btTypedConstraint** constraints, int numConstraint
             btSolverBody* solverBodies = &m_tmpSolverBodyPool[0];
             // Every contact first, then the friction of each, bounded by what its contact pushes.
             for (int j = 0; j < m_tmpSolverContactConstraintPool.size(); ++j) {
-                const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+                const btSolverConstraint& c = m_tmpSolverContactConstraintPool[j];
                 const btScalar change = ContactRow(solverBodies[c.m_solverBodyIdA], solverBodies[c.m_solverBodyIdB], c);
                 residual = btMax(residual, change * change);
             }
             for (int j = 0; j < m_tmpSolverContactFrictionConstraintPool.size(); ++j) {
-                btSolverConstraint& c = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+                btSolverConstraint& c = m_tmpSolverContactFrictionConstraintPool[j];
                 const btScalar push = m_tmpSolverContactConstraintPool[c.m_frictionIndex].m_appliedImpulse;
                 if (!(push > 0.0f)) continue;
                 c.m_lowerLimit = -(c.m_friction * push);
