@@ -360,8 +360,8 @@ bool ContactSolver::PlainOrder(const btContactSolverInfo& info) const {
 }
 
 void ContactSolver::SolveRows(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) {
-    // Bullet's setup orders the contact and friction rows as they were made, and only its own
-    // passes ever shuffle them (not in the plain order): the rows are walked in place here,
+    // Bullet's setup orders the joint, contact and friction rows as they were made, and only its
+    // own passes ever shuffle them (not in the plain order): the rows are walked in place here,
     // without looking each up through its order array.
     // Penetration recovery: only the rows of contacts that sink deeper than the allowed
     // penetration push the bodies apart; the others would leave everything as it is.
@@ -386,7 +386,7 @@ void ContactSolver::SolveRows(btTypedConstraint** constraints, int numConstraint
         btScalar residual = 0.0f;
         // Joint rows, each for as many passes as its joint asks.
         for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j) {
-            btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+            btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[j];
             if (iteration >= c.m_overrideNumSolverIterations) continue;
             const btScalar change = GenericRow(m_tmpSolverBodyPool[c.m_solverBodyIdA], m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
             residual = btMax(residual, change * change);

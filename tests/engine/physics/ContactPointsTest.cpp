@@ -5,6 +5,7 @@
 // written into both between rounds.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -42,6 +43,18 @@ bool SameVector(const btVector3& a, const btVector3& b) {
     return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
 }
 
+// A point's scalar and integer fields, for comparing bit for bit.
+std::array<btScalar, 14> Scalars(const btManifoldPoint& p) {
+    return {p.m_distance1,           p.m_combinedFriction,       p.m_combinedRollingFriction,
+            p.m_combinedSpinningFriction, p.m_combinedRestitution, p.m_appliedImpulse,
+            p.m_prevRHS,             p.m_appliedImpulseLateral1, p.m_appliedImpulseLateral2,
+            p.m_contactMotion1,      p.m_contactMotion2,         p.m_contactCFM,
+            p.m_contactERP,          p.m_frictionCFM};
+}
+std::array<int, 6> Ints(const btManifoldPoint& p) {
+    return {p.m_partId0, p.m_partId1, p.m_index0, p.m_index1, p.m_contactPointFlags, p.m_lifeTime};
+}
+
 void ExpectSamePoints(const btPersistentManifold& ours, const btPersistentManifold& bullets) {
     ASSERT_EQ(ours.getNumContacts(), bullets.getNumContacts());
     for (int i = 0; i < ours.getNumContacts(); ++i) {
@@ -55,18 +68,8 @@ void ExpectSamePoints(const btPersistentManifold& ours, const btPersistentManifo
         EXPECT_TRUE(SameVector(a.m_normalWorldOnB, b.m_normalWorldOnB));
         EXPECT_TRUE(SameVector(a.m_lateralFrictionDir1, b.m_lateralFrictionDir1));
         EXPECT_TRUE(SameVector(a.m_lateralFrictionDir2, b.m_lateralFrictionDir2));
-        const btScalar scalarsA[] = {a.m_distance1, a.m_combinedFriction, a.m_combinedRollingFriction,
-                                     a.m_combinedSpinningFriction, a.m_combinedRestitution, a.m_appliedImpulse,
-                                     a.m_prevRHS, a.m_appliedImpulseLateral1, a.m_appliedImpulseLateral2,
-                                     a.m_contactMotion1, a.m_contactMotion2, a.m_contactCFM, a.m_contactERP, a.m_frictionCFM};
-        const btScalar scalarsB[] = {b.m_distance1, b.m_combinedFriction, b.m_combinedRollingFriction,
-                                     b.m_combinedSpinningFriction, b.m_combinedRestitution, b.m_appliedImpulse,
-                                     b.m_prevRHS, b.m_appliedImpulseLateral1, b.m_appliedImpulseLateral2,
-                                     b.m_contactMotion1, b.m_contactMotion2, b.m_contactCFM, b.m_contactERP, b.m_frictionCFM};
-        EXPECT_TRUE(SameBits(scalarsA, scalarsB));
-        const int intsA[] = {a.m_partId0, a.m_partId1, a.m_index0, a.m_index1, a.m_contactPointFlags, a.m_lifeTime};
-        const int intsB[] = {b.m_partId0, b.m_partId1, b.m_index0, b.m_index1, b.m_contactPointFlags, b.m_lifeTime};
-        EXPECT_TRUE(SameBits(intsA, intsB));
+        EXPECT_TRUE(SameBits(Scalars(a), Scalars(b)));
+        EXPECT_TRUE(SameBits(Ints(a), Ints(b)));
         EXPECT_EQ(a.m_userPersistentData, b.m_userPersistentData);
     }
 }
