@@ -53,19 +53,21 @@ class Browser:
         # Chromium will not start as root with its sandbox on; a user's run keeps it.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             flags.append("--no-sandbox")
-        def child_fds():
-            # Copies above the low numbers first, so that neither end is overwritten by the other.
-            read_end = fcntl.fcntl(to_browser_read, fcntl.F_DUPFD, 10)
-            write_end = fcntl.fcntl(from_browser_write, fcntl.F_DUPFD, 10)
-            os.dup2(read_end, 3)
-            os.dup2(write_end, 4)
-
-        self.process = subprocess.Popen(
-            [find_chromium(), *flags, *extra_flags, "about:blank"],
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            preexec_fn=child_fds, pass_fds=(3, 4), close_fds=True, start_new_session=True)
-        os.close(to_browser_read)
-        os.close(from_browser_write)
+        # The browser must find its ends as descriptors 3 and 4. bash maps them there from
+        # copies above 9, which can be neither (dash only knows 0-9), and closes the copies
+        # before the browser starts. Naming this process's own 3 and 4 in pass_fds would
+        # race: another worker may have just closed one, and the start fails with EBADF.
+        read_copy = fcntl.fcntl(to_browser_read, fcntl.F_DUPFD_CLOEXEC, 10)
+        write_copy = fcntl.fcntl(from_browser_write, fcntl.F_DUPFD_CLOEXEC, 10)
+        mapping = 'exec "$@" 3<&%d 4>&%d %d<&- %d>&-' % (read_copy, write_copy, read_copy, write_copy)
+        try:
+            self.process = subprocess.Popen(
+                ["bash", "-c", mapping, "bash", find_chromium(), *flags, *extra_flags, "about:blank"],
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                pass_fds=(read_copy, write_copy), close_fds=True, start_new_session=True)
+        finally:
+            for fd in (read_copy, write_copy, to_browser_read, from_browser_write):
+                os.close(fd)
         self._next_id = 0
         self._lock = threading.Lock()
         self._answers = {}
@@ -79,6 +81,7 @@ class Browser:
         while True:
             chunk = os.read(self._from_browser, 1 << 16)
             if not chunk:
+                os.close(self._from_browser)
                 break
             pending += chunk
             while b"\0" in pending:
